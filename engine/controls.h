@@ -1,0 +1,54 @@
+// The controls of the one window, addressed by name and, for a control
+// array, by index from 0. The engine, the window and the test double all
+// speak of controls in these terms.
+#pragma once
+
+#include <cstdint>
+
+namespace drill {
+
+enum class Name : std::uint8_t {
+    Label4,    // yellow title banner
+    Label1,    // series title
+    Label13,   // program title (array with the one member 0)
+    Command6,  // hint
+    Command5,  // quit
+    Command4,  // stopwatch display
+    Check1,    // record-panel switch
+    Frame3,    // range choice frame
+    Option1,   // the six ranges, index = NumberRange
+    Label12,   // question number
+    Command3,  // answer buttons, 0 left, 1 right
+    Shape1,    // right-answer circle
+    Line5,     // first stroke of the wrong-answer cross
+    Line6,     // second stroke of the cross
+    Frame1,    // "questions" frame
+    Label6,    // "10 questions"
+    Command1,  // start
+    Label7,    // result line
+    Line4,     // left border of the record panel
+    Label2,    // "best record"
+    namae,     // date of the best time
+    jikan,     // best time
+    Command2,  // erase the best record
+    Line1,     // record panel separator
+    Label3,    // "today's records"
+    jyun1,     // rank numbers 1 to 5
+    jikan1,    // today's five best times
+};
+
+struct ControlId {
+    Name name;
+    int index = 0;
+
+    friend constexpr bool operator==(ControlId, ControlId) = default;
+};
+
+// Short forms that read like the control names: Command3(0), jikan1(4).
+constexpr ControlId Command3(int i) { return {Name::Command3, i}; }
+constexpr ControlId Option1(int i) { return {Name::Option1, i}; }
+constexpr ControlId jikan1(int i) { return {Name::jikan1, i}; }
+constexpr ControlId jyun1(int i) { return {Name::jyun1, i}; }
+constexpr ControlId Of(Name n) { return {n, 0}; }
+
+}  // namespace drill

@@ -1,0 +1,31 @@
+// The whole memory of the game: the window-level variables, zero at creation.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "engine/fixed_text.h"
+#include "records/rank_record.h"
+
+namespace drill {
+
+struct DrillState {
+    RankRecord bestRec;
+    std::array<std::int16_t, 5> todaySeconds{};
+    std::int16_t bestSeconds = 0;
+    FixedText10 bestDate;
+    std::int16_t splitSec = 0;
+    std::int16_t splitMin = 0;
+    std::int16_t splitHour = 0;
+    float leadPart = 0;
+    float gameStart = 0;
+    float gameSeconds = 0;
+    std::int16_t questionCount = 0;
+    std::int16_t answerLimit = 0;
+    std::int16_t correctCount = 0;
+    std::int16_t answered = 0;
+    std::int16_t correctButton = 0;
+    std::int16_t pickedButton = 0;
+};
+
+}  // namespace drill

@@ -1,0 +1,57 @@
+// The widget-free runtime services for the real program: the clock, the
+// tick counter, the random source, today's date and the program's folder.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+
+namespace drill {
+
+// Seconds since local midnight, read from a monotonic source anchored to the
+// time of day once, at construction: a step of the system clock (a time
+// sync, a daylight-saving change) never shortens or stretches a wait.
+class DayClock {
+public:
+    using Monotonic = std::function<std::chrono::nanoseconds()>;
+
+    DayClock();  // anchored to the local time of day now
+    DayClock(double anchorSecondsOfDay, Monotonic monotonic);
+
+    float Seconds() const;
+
+private:
+    double anchor_;
+    Monotonic monotonic_;
+    std::chrono::nanoseconds start_;
+};
+
+// Milliseconds on a monotonic clock, wrapping at 2^32.
+class TickCounter {
+public:
+    std::uint32_t Now() const;
+};
+
+// Uniform numbers in [0, 1).
+class RandomSource {
+public:
+    void Seed(std::uint64_t seed) { engine_.seed(seed); }
+    void SeedFromClock();
+    double Next() { return dist_(engine_); }
+
+private:
+    std::mt19937_64 engine_{0};
+    std::uniform_real_distribution<double> dist_{0.0, 1.0};
+};
+
+// Today's date in the short form of the Japanese locale, yyyy/MM/dd,
+// whatever the desktop's locale.
+std::u16string TodayShortDate();
+
+// The folder that holds the running executable.
+std::filesystem::path ExecutableFolder();
+
+}  // namespace drill

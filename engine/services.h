@@ -1,0 +1,91 @@
+// The one interface through which the engine and the records reach the
+// window and the runtime. The real program implements it with Qt widgets
+// and the widget-free runtime; the tests implement it with a scripted double.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/colors.h"
+#include "engine/controls.h"
+
+namespace drill {
+
+// The five sound cues of a game.
+enum class Cue : std::uint8_t { CueStart, CueRight, CueWrong, CuePerfect, CueTryAgain };
+using enum Cue;
+
+enum class BoxButton : std::uint8_t { Ok, Cancel };
+
+// One 12-byte record of the best-record file, as stored.
+using RecordBytes = std::array<std::uint8_t, 12>;
+
+class Services {
+public:
+    virtual ~Services() = default;
+
+    // --- the window and its controls
+    virtual void SetWindowCaption(std::u16string_view text) = 0;
+    // Positions inside the window count in twips until this is called,
+    // in pixels afterwards.
+    virtual void UsePixelPositions() = 0;
+    virtual void SetWindowWidthTwips(int twips) = 0;
+
+    virtual void SetCaption(ControlId c, std::u16string_view text) = 0;
+    virtual void SetBackColor(ControlId c, Rgb color) = 0;
+    virtual void SetEnabled(ControlId c, bool enabled) = 0;
+    virtual void SetVisible(ControlId c, bool visible) = 0;
+    virtual int Left(ControlId c) = 0;
+    virtual int Top(ControlId c) = 0;
+    virtual void SetLeft(ControlId c, int value) = 0;
+    virtual void SetTop(ControlId c, int value) = 0;
+    // Option button: the selected one of its group. Check box: ticked.
+    virtual bool IsSelected(ControlId c) = 0;
+    // Interval of Timer1 in milliseconds; 0 stops it.
+    virtual void SetTimerInterval(int ms) = 0;
+
+    // One pass of event processing: handles every pending event (clicks,
+    // timer ticks, repaints), each handler to its end. When none is pending
+    // it blocks until one arrives or maxWaitMs have passed, whichever is
+    // first; maxWaitMs <= 0 never blocks.
+    virtual void ProcessPendingEvents(int maxWaitMs) = 0;
+
+    // Modal OK/Cancel box with a question-mark icon; Escape or closing it
+    // answers Cancel.
+    virtual BoxButton AskOkCancel(std::u16string_view text, std::u16string_view title,
+                                  BoxButton defaultButton) = 0;
+
+    // Ends the program at once; never returns.
+    [[noreturn]] virtual void End() = 0;
+
+    // --- sound
+    virtual void PlayCue(Cue cue) = 0;
+    virtual void StopSound() = 0;
+
+    // --- the runtime
+    // Time of day in seconds since local midnight.
+    virtual float ClockSeconds() = 0;
+    // Milliseconds on a monotonic counter that wraps at 2^32.
+    virtual std::uint32_t TickCount() = 0;
+    virtual void SeedRandom() = 0;           // from the clock
+    virtual double Random() = 0;             // uniform in [0, 1)
+    virtual std::u16string TodayText() = 0;  // yyyy/MM/dd
+    virtual std::filesystem::path ProgramFolder() = 0;
+
+    // --- the best-record file: fixed 12-byte records, numbered from 1
+    // Opens for reading and writing, creating a missing file empty;
+    // false when it can be neither opened nor created.
+    virtual bool OpenRecordFile(const std::filesystem::path& path) = 0;
+    // The record's bytes; bytes past the end of a short file read as zero;
+    // nothing when the record holds no byte at all or the read fails.
+    virtual std::optional<RecordBytes> ReadRecord(int recordNumber) = 0;
+    // Writes the record in place and makes it reach the disk; false on failure.
+    virtual bool WriteRecord(int recordNumber, const RecordBytes& bytes) = 0;
+    virtual void CloseRecordFile() = 0;
+};
+
+}  // namespace drill

@@ -1,0 +1,23 @@
+// The texts that the engine shows, each defined once.
+#pragma once
+
+#include <string_view>
+
+namespace drill::texts {
+
+inline constexpr std::u16string_view kWindowCaption = u"ぐんぐんのびよう！ すうじのもり";
+inline constexpr std::u16string_view kStartPrompt = u"「スタート」ボタンをおしましょう！";
+inline constexpr std::u16string_view kPerfect = u"１００てん　おめでとう！";
+// Score line: prefix, the score's number text (" 70"), suffix.
+inline constexpr std::u16string_view kScorePrefix = u"ざんねん ";
+inline constexpr std::u16string_view kScoreSuffix = u"てん がんばろう！";
+// Question number: open, the number text (" 1"), close.
+inline constexpr std::u16string_view kQuestionOpen = u"（";
+inline constexpr std::u16string_view kQuestionClose = u" ）";
+// Erase command's question box.
+inline constexpr std::u16string_view kEraseQuestion = u"さいこう　きろくを　けしますか？";
+inline constexpr std::u16string_view kEraseTitle = u"こたえて";
+// Date text of the erased best record (nine characters).
+inline constexpr std::u16string_view kErasedDate = u" - - - - ";
+
+}  // namespace drill::texts

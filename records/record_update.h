@@ -1,0 +1,11 @@
+// The update of the best time and of today's five after a perfect game.
+#pragma once
+
+#include "engine/drill_state.h"
+#include "engine/services.h"
+
+namespace drill {
+
+void UpdateRecords(DrillState& s, Services& io);
+
+}  // namespace drill
