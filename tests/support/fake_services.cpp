@@ -1,0 +1,252 @@
+#include "tests/support/fake_services.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "engine/game_constants.h"
+#include "window/event_wiring.h"
+
+namespace drill::testing {
+
+namespace {
+
+constexpr std::array<const char*, 27> kNames = {
+    "Label4",  "Label1",  "Label13", "Command6", "Command5", "Command4", "Check1",
+    "Frame3",  "Option1", "Label12", "Command3", "Shape1",   "Line5",    "Line6",
+    "Frame1",  "Label6",  "Command1", "Label7",  "Line4",    "Label2",   "namae",
+    "jikan",   "Command2", "Line1",   "Label3",  "jyun1",    "jikan1",
+};
+
+// A loop in the engine that never waits would otherwise hang a test.
+constexpr long long kMaxPasses = 20'000'000;
+
+}  // namespace
+
+FakeServices::FakeServices(DrillState& state) : state_(state) {
+    // The design state of the controls that the game reads or changes.
+    View(Command3(0)) = {u"１２", ColorReady, true, true, 88, 328, false};
+    View(Command3(1)) = {u"　９", ColorReady, true, true, 432, 328, false};
+    View(Option1(0)).selected = true;
+    View(Of(Name::Command4)).caption = u"0:00";
+    View(Of(Name::Label7)).caption = u"１００てん　おめでとう！";
+    View(Of(Name::Label12)).caption = u"（１）";
+    View(Of(Name::namae)).caption = u"にひち";
+    View(Of(Name::jikan)) = {u" 0:00 ", ColorPlain};
+    for (int i = 0; i < 5; ++i) View(jikan1(i)) = {u" 0:00 ", ColorPlain};
+}
+
+std::string FakeServices::Describe(ControlId c) {
+    std::string s = kNames.at(static_cast<std::size_t>(c.name));
+    switch (c.name) {
+        case Name::Command3: case Name::Option1: case Name::jikan1: case Name::jyun1:
+        case Name::Label13:
+            s += "(" + std::to_string(c.index) + ")";
+            break;
+        default: break;
+    }
+    return s;
+}
+
+// --- scripting ------------------------------------------------------------
+
+void FakeServices::At(double atMs, std::function<void()> action) {
+    scheduled_.push_back({atMs, order_++, std::move(action)});
+}
+
+void FakeServices::ClickAt(double atMs, ControlId control) {
+    At(atMs, [this, control] { PlatformClick(control); });
+}
+
+void FakeServices::Click(ControlId control) { PlatformClick(control); }
+
+void FakeServices::PlatformClick(ControlId control) {
+    ControlView& v = View(control);
+    if (!v.enabled || !v.visible) return;  // a disabled control takes no click
+    if (control.name == Name::Option1) {
+        for (int i = 0; i < 6; ++i) View(Option1(i)).selected = (i == control.index);
+    } else if (control.name == Name::Check1) {
+        v.selected = !v.selected;
+    }
+    OnClick(state_, *this, control);
+}
+
+void FakeServices::QueueBoxAnswer(BoxButton answer, double openMs) {
+    boxAnswers_.emplace_back(answer, openMs);
+}
+
+void FakeServices::QueueRandom(std::initializer_list<double> values) {
+    randoms_.insert(randoms_.end(), values.begin(), values.end());
+}
+
+// --- time and events --------------------------------------------------------
+
+double FakeServices::NextTimerTick() const {
+    if (timerInterval <= 0) return std::numeric_limits<double>::infinity();
+    return timerStartMs_ + static_cast<double>(timerTicksDone_ + 1) * timerInterval;
+}
+
+std::optional<double> FakeServices::NextScheduled() const {
+    if (scheduled_.empty()) return std::nullopt;
+    auto it = std::min_element(scheduled_.begin(), scheduled_.end(), [](const auto& x, const auto& y) {
+        return x.atMs != y.atMs ? x.atMs < y.atMs : x.order < y.order;
+    });
+    return it->atMs;
+}
+
+void FakeServices::RunTimerTicksUpTo(double t) {
+    while (NextTimerTick() <= t) {
+        double tick = NextTimerTick();
+        nowMs_ = std::max(nowMs_, tick);
+        // A timer that fell behind fires once and goes on from now, as a
+        // real one does.
+        timerTicksDone_ = static_cast<long long>((nowMs_ - timerStartMs_) / timerInterval);
+        ++timerTicks;
+        OnTimer(state_, *this);
+    }
+}
+
+void FakeServices::RunDue() {
+    for (;;) {
+        double tick = NextTimerTick();
+        std::optional<double> next = NextScheduled();
+        bool tickDue = tick <= nowMs_;
+        bool actionDue = next && *next <= nowMs_;
+        if (!tickDue && !actionDue) return;
+        if (tickDue && (!actionDue || tick <= *next)) {
+            RunTimerTicksUpTo(nowMs_);
+            continue;
+        }
+        auto it = std::min_element(scheduled_.begin(), scheduled_.end(), [](const auto& x, const auto& y) {
+            return x.atMs != y.atMs ? x.atMs < y.atMs : x.order < y.order;
+        });
+        std::function<void()> action = std::move(it->action);
+        scheduled_.erase(it);
+        action();
+    }
+}
+
+void FakeServices::ProcessPendingEvents(int maxWaitMs) {
+    if (++passes_ > kMaxPasses) throw std::runtime_error("event loop never ends");
+    passWaits.push_back(maxWaitMs);
+    nowMs_ += passCostMs;
+    std::optional<double> next = NextScheduled();
+    double nextEvent = std::min(NextTimerTick(), next.value_or(std::numeric_limits<double>::infinity()));
+    if (nextEvent > nowMs_ && maxWaitMs > 0) {
+        nowMs_ = std::min(nowMs_ + maxWaitMs, nextEvent);
+    }
+    RunDue();
+}
+
+BoxButton FakeServices::AskOkCancel(std::u16string_view text, std::u16string_view title,
+                                    BoxButton defaultButton) {
+    boxCalls.push_back({std::u16string(text), std::u16string(title), defaultButton});
+    auto [answer, openMs] = boxAnswers_.empty() ? std::pair{defaultButton, 0.0} : boxAnswers_.front();
+    if (!boxAnswers_.empty()) boxAnswers_.pop_front();
+    // The box's own loop keeps the stopwatch ticking; clicks on the window
+    // behind it are blocked.
+    double until = nowMs_ + openMs;
+    RunTimerTicksUpTo(until);
+    nowMs_ = until;
+    return answer;
+}
+
+void FakeServices::End() {
+    ended = true;
+    throw ProgramEnded{};
+}
+
+float FakeServices::ClockSeconds() {
+    if (clockOverride) return clockOverride();
+    return static_cast<float>(std::fmod(dayStartSeconds + nowMs_ / 1000.0, static_cast<double>(kSecondsPerDay)));
+}
+
+std::uint32_t FakeServices::TickCount() {
+    return tickStart + static_cast<std::uint32_t>(static_cast<std::uint64_t>(std::floor(nowMs_)));
+}
+
+// --- controls ---------------------------------------------------------------
+
+void FakeServices::SetWindowCaption(std::u16string_view text) { windowCaption = text; }
+void FakeServices::UsePixelPositions() { pixelPositions = true; }
+void FakeServices::SetWindowWidthTwips(int twips) { widthTwips = twips; }
+
+void FakeServices::SetCaption(ControlId c, std::u16string_view text) {
+    View(c).caption = text;
+    log.push_back("caption " + Describe(c));
+}
+
+void FakeServices::SetBackColor(ControlId c, Rgb color) {
+    View(c).back = color;
+    log.push_back("back " + Describe(c));
+}
+
+void FakeServices::SetEnabled(ControlId c, bool enabled) {
+    View(c).enabled = enabled;
+    log.push_back((enabled ? "enable " : "disable ") + Describe(c));
+}
+
+void FakeServices::SetVisible(ControlId c, bool visible) {
+    View(c).visible = visible;
+    log.push_back((visible ? "show " : "hide ") + Describe(c));
+}
+
+int FakeServices::Left(ControlId c) { return View(c).left * (pixelPositions ? 1 : kTwipsPerPixel); }
+int FakeServices::Top(ControlId c) { return View(c).top * (pixelPositions ? 1 : kTwipsPerPixel); }
+
+void FakeServices::SetLeft(ControlId c, int value) {
+    View(c).left = pixelPositions ? value : value / kTwipsPerPixel;
+    log.push_back("left " + Describe(c));
+}
+
+void FakeServices::SetTop(ControlId c, int value) {
+    View(c).top = pixelPositions ? value : value / kTwipsPerPixel;
+    log.push_back("top " + Describe(c));
+}
+
+bool FakeServices::IsSelected(ControlId c) { return View(c).selected; }
+
+void FakeServices::SetTimerInterval(int ms) {
+    timerInterval = ms;
+    timerStartMs_ = nowMs_;
+    timerTicksDone_ = 0;
+    log.push_back("interval " + std::to_string(ms));
+}
+
+// --- sound, random, date, files ----------------------------------------------
+
+void FakeServices::PlayCue(Cue cue) { cues.push_back(cue); }
+void FakeServices::StopSound() { ++stopSoundCalls; }
+
+void FakeServices::SeedRandom() { ++seedCalls; }
+
+double FakeServices::Random() {
+    ++randomDraws;
+    if (!randoms_.empty()) {
+        double r = randoms_.front();
+        randoms_.pop_front();
+        return r;
+    }
+    return std::uniform_real_distribution<double>(0.0, 1.0)(fallback_);
+}
+
+std::u16string FakeServices::TodayText() { return today; }
+std::filesystem::path FakeServices::ProgramFolder() { return programFolder; }
+
+bool FakeServices::OpenRecordFile(const std::filesystem::path& path) {
+    if (failOpen) return false;
+    return file_.Open(path);
+}
+
+std::optional<RecordBytes> FakeServices::ReadRecord(int recordNumber) { return file_.Read(recordNumber); }
+
+bool FakeServices::WriteRecord(int recordNumber, const RecordBytes& bytes) {
+    ++writes;
+    if (failWrite) return false;
+    return file_.Write(recordNumber, bytes);
+}
+
+void FakeServices::CloseRecordFile() { file_.Close(); }
+
+}  // namespace drill::testing
