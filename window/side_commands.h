@@ -13,6 +13,6 @@ void HintToggle(Services& io);
 // The click of Check1: the wide window when ticked, the narrow one otherwise.
 void RecordPanelSwitch(Services& io);
 // The click of Command5: closes the record file, stops sound, ends at once.
-[[noreturn]] void Quit(Services& io);
+void Quit(Services& io);
 
 }  // namespace drill
