@@ -1,0 +1,94 @@
+#include "window/form1.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <array>
+#include <utility>
+
+#include "engine/startup.h"
+#include "window/control_factory.h"
+#include "window/event_wiring.h"
+#include "window/fonts.h"
+#include "window/qt_services.h"
+#include "window/side_commands.h"
+#include "window/widget_ops.h"
+
+namespace drill {
+namespace {
+
+// The order of the Tab key. Of the option buttons only the selected one
+// takes the focus from Tab; the arrow keys move inside the group.
+constexpr std::array kFocusOrder{
+    Of(Name::Command1), Of(Name::Command4), Of(Name::Command5), Of(Name::Command2),
+    Command3(0),        Command3(1),        Of(Name::Check1),   Option1(2),
+    Option1(1),         Option1(0),         Option1(3),         Of(Name::Command6),
+    Option1(4),         Option1(5),
+};
+
+constexpr ControlId kStartButton = Of(Name::Command1);
+
+}  // namespace
+
+Form1::Form1(std::filesystem::path programFolder, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint),
+      timer1_(new QTimer(this)) {
+    InstallFontSubstitutions();
+    setFont(DesignFont(layout::kWindowFont));
+    SetWidgetBackColor(*this, layout::kFormBack);
+    setFixedSize(layout::kDesignClientWidth, layout::kClientHeight);
+
+    BuildControls();
+    SetFocusOrder();
+
+    services_ = std::make_unique<QtServices>(*this, controls_, *timer1_, std::move(programFolder));
+    WireEvents();
+    StartUp(state_, *services_);
+}
+
+Form1::~Form1() { timer1_->stop(); }
+
+QWidget* Form1::Control(ControlId id) const { return controls_.Widget(id); }
+
+const DrillState& Form1::State() const { return state_; }
+
+QTimer* Form1::Timer1() const { return timer1_; }
+
+void Form1::closeEvent(QCloseEvent* event) {
+    if (GameRunning()) Quit(*services_);
+    event->accept();
+}
+
+void Form1::BuildControls() {
+    for (const layout::ControlSpec& spec : layout::Controls()) {
+        QWidget* parent = spec.container ? controls_.Widget(Of(*spec.container)) : this;
+        controls_.Add(spec, CreateControl(spec, parent));
+    }
+    if (auto* first = qobject_cast<QAbstractButton*>(controls_.Widget(Option1(0)))) {
+        first->setChecked(true);
+    }
+}
+
+void Form1::SetFocusOrder() {
+    for (std::size_t i = 1; i < kFocusOrder.size(); ++i) {
+        setTabOrder(controls_.Widget(kFocusOrder[i - 1]), controls_.Widget(kFocusOrder[i]));
+    }
+    controls_.Widget(kStartButton)->setFocus(Qt::OtherFocusReason);
+}
+
+void Form1::WireEvents() {
+    for (const PlacedControl& c : controls_.All()) {
+        auto* button = qobject_cast<QAbstractButton*>(c.widget);
+        if (button == nullptr) continue;
+        const ControlId id = c.spec->id;
+        connect(button, &QAbstractButton::clicked, this,
+                [this, id] { OnClick(state_, *services_, id); });
+    }
+    connect(timer1_, &QTimer::timeout, this, [this] { OnTimer(state_, *services_); });
+}
+
+// The start button is disabled exactly while a game runs.
+bool Form1::GameRunning() const { return !controls_.Widget(kStartButton)->isEnabled(); }
+
+}  // namespace drill

@@ -1,0 +1,178 @@
+#include "window/layout_table.h"
+
+#include <algorithm>
+#include <array>
+
+namespace drill::layout {
+namespace {
+
+using enum Name;
+
+constexpr FontSpec Font(int pixelSize, bool bold = false) {
+    return {FontFace::Proportional, pixelSize, bold};
+}
+constexpr bool kBold = true;
+
+// Row builders, one per kind, so each row reads like the design sheet.
+constexpr ControlSpec Label(ControlId id, std::u16string_view caption, Box box, FontSpec font,
+                            Rgb text, Rgb back, Sizing sizing, Align align = Align::Left,
+                            std::optional<Name> container = std::nullopt) {
+    ControlSpec c{};
+    c.id = id;
+    c.kind = Kind::Label;
+    c.caption = caption;
+    c.box = box;
+    c.container = container;
+    c.font = font;
+    c.text = text;
+    c.back = back;
+    c.align = align;
+    c.sizing = sizing;
+    return c;
+}
+
+constexpr ControlSpec Button(ControlId id, std::u16string_view caption, Box box, FontSpec font,
+                             Rgb face) {
+    ControlSpec c{};
+    c.id = id;
+    c.kind = Kind::PushButton;
+    c.caption = caption;
+    c.box = box;
+    c.font = font;
+    c.text = kBlack;
+    c.back = face;
+    c.align = Align::Center;
+    return c;
+}
+
+constexpr ControlSpec Captioned(Kind kind, ControlId id, std::u16string_view caption, Box box,
+                                FontSpec font, Rgb text, Rgb back,
+                                std::optional<Name> container = std::nullopt) {
+    ControlSpec c{};
+    c.id = id;
+    c.kind = kind;
+    c.caption = caption;
+    c.box = box;
+    c.container = container;
+    c.font = font;
+    c.text = text;
+    c.back = back;
+    return c;
+}
+
+constexpr ControlSpec Option(int index, std::u16string_view caption, Box box) {
+    return Captioned(Kind::OptionButton, drill::Option1(index), caption, box, Font(24), kCyan,
+                     kGreen, Frame3);
+}
+
+constexpr ControlSpec Line(ControlId id, Point from, Point to, Rgb color, int width) {
+    ControlSpec c{};
+    c.id = id;
+    c.kind = Kind::Line;
+    c.from = from;
+    c.to = to;
+    const int left = std::min(from.x, to.x);
+    const int top = std::min(from.y, to.y);
+    c.box = {left, top, std::max(from.x, to.x) - left, std::max(from.y, to.y) - top};
+    c.text = color;
+    c.penWidth = width;
+    return c;
+}
+
+constexpr ControlSpec Circle(ControlId id, Box box, Rgb color, int width) {
+    ControlSpec c{};
+    c.id = id;
+    c.kind = Kind::Circle;
+    c.box = box;
+    c.text = color;
+    c.penWidth = width;
+    return c;
+}
+
+constexpr int kMarkPen = 4;
+constexpr int kRulePen = 1;
+
+// Record panel rows: rank number and time, five of each.
+constexpr int kRankLeft = 728;
+constexpr int kTimeLeft = 805;
+constexpr std::array<int, 5> kTimeTops{320, 368, 416, 464, 512};
+constexpr int kRankBelowTime = 8;  // a rank number stands 8 px lower than its time
+constexpr std::array<std::u16string_view, 5> kRanks{u"１", u"２", u"３", u"４", u"５"};
+constexpr std::u16string_view kTimeAtDesign = u" 0:00 ";
+
+constexpr ControlSpec Rank(int i) {
+    return Label(drill::jyun1(i), kRanks[i],
+                 {kRankLeft, kTimeTops[i] + kRankBelowTime, 19, 27}, Font(27, kBold), kBlack,
+                 kLightYellow, Sizing::ToText);
+}
+constexpr ControlSpec TodayTime(int i) {
+    return Label(drill::jikan1(i), kTimeAtDesign, {kTimeLeft, kTimeTops[i], 83, 33},
+                 Font(32, kBold), kBlack, ColorPlain, Sizing::Fixed, Align::Center);
+}
+
+constexpr std::array kTable{
+    // Title band: the banner first, so the titles lie on top of it.
+    Label(Of(Label4), u"", {8, 16, 441, 57}, kWindowFont, kBlack, kYellow, Sizing::Fixed),
+    Label(Of(Label1), u"ぐんぐんのびよう！　", {16, 24, 249, 37}, Font(37, kBold), kRed, kYellow,
+          Sizing::ToText),
+    Label(Of(Label13), u"すうじのもり", {267, 40, 169, 25}, {FontFace::Fixed, 21, kBold}, kRed,
+          kYellow, Sizing::Fixed),
+
+    // Stopwatch and command buttons.
+    Button(Of(Command6), u"ヒント", {464, 40, 57, 33}, Font(19, kBold), kPaleCyan),
+    Button(Of(Command5), u"おしまい", {528, 16, 129, 57}, Font(29, kBold), kPink),
+    Button(Of(Command4), u"0:00", {464, 88, 193, 57}, Font(48), kLightGreen),
+    Captioned(Kind::CheckBox, Of(Check1), u"きろくの　らんを　みる", {472, 152, 193, 33},
+              kWindowFont, kWhite, kGreen),
+
+    // Range choice.
+    Captioned(Kind::Frame, Of(Frame3), u"くらべるかず", {48, 80, 401, 97}, Font(24), kWhite, kGreen),
+    Option(4, u"　５まで", {24, 32, 113, 20}),
+    Option(5, u"１０まで", {24, 64, 105, 20}),
+    Option(0, u"　２０まで", {144, 32, 121, 20}),
+    Option(1, u"１００まで", {144, 64, 121, 20}),
+    Option(2, u"３けた", {288, 32, 89, 20}),
+    Option(3, u"４けた", {288, 64, 89, 20}),
+
+    // Question area.
+    Label(Of(Label12), u"（１）", {56, 216, 81, 48}, Font(48), kWhite, kGreen, Sizing::ToText),
+    Button(drill::Command3(0), u"１２", {88, 328, 201, 97}, Font(64), ColorReady),
+    Button(drill::Command3(1), u"　９", {432, 328, 201, 97}, Font(64), ColorReady),
+    Circle(Of(Shape1), {304, 232, 121, 129}, kRed, kMarkPen),
+    Line(Of(Line5), {304, 240}, {416, 352}, kRed, kMarkPen),
+    Line(Of(Line6), {424, 240}, {304, 352}, kRed, kMarkPen),
+
+    // Bottom row.
+    Captioned(Kind::Frame, Of(Frame1), u"もんだいは", {8, 472, 129, 73}, Font(24), kWhite, kGreen),
+    Label(Of(Label6), u"１０　もん", {16, 32, 95, 24}, Font(24, kBold), kWhite, kGreen,
+          Sizing::ToText, Align::Left, Frame1),
+    Button(Of(Command1), u"スタート", {152, 488, 129, 57}, Font(32, kBold), kLightOrange),
+    Label(Of(Label7), u"１００てん　おめでとう！", {392, 512, 265, 27}, Font(27), kWhite, kGreen,
+          Sizing::ToText, Align::Right),
+
+    // Record panel.
+    Line(Of(Line4), {672, 8}, {672, 552}, kWhite, kRulePen),
+    Label(Of(Label2), u"さいこう　きろく", {688, 32, 206, 33}, Font(32, kBold), kRed, kLightGreen,
+          Sizing::ToText),
+    Label(Of(namae), u"にひち", {712, 96, 70, 24}, Font(24, kBold), kBlack, kLightYellow,
+          Sizing::ToText),
+    Label(Of(jikan), kTimeAtDesign, {805, 128, 83, 33}, Font(32, kBold), kBlack, ColorPlain,
+          Sizing::Fixed, Align::Center),
+    Button(Of(Command2), u"けす", {824, 176, 89, 33}, Font(19), kLightOrange),
+    Line(Of(Line1), {688, 224}, {912, 224}, kWhite, kRulePen),
+    Label(Of(Label3), u"きょうのきろく", {688, 256, 185, 33}, Font(32, kBold), kBlue, kLightGreen,
+          Sizing::ToText),
+    Rank(0), Rank(1), Rank(2), Rank(3), Rank(4),
+    TodayTime(0), TodayTime(1), TodayTime(2), TodayTime(3), TodayTime(4),
+};
+
+}  // namespace
+
+std::span<const ControlSpec> Controls() { return kTable; }
+
+const ControlSpec* Find(ControlId id) {
+    const auto it = std::ranges::find(kTable, id, &ControlSpec::id);
+    return it == kTable.end() ? nullptr : &*it;
+}
+
+}  // namespace drill::layout

@@ -1,0 +1,165 @@
+#include "window/qt_services.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QPushButton>
+#include <unistd.h>
+
+#include <utility>
+
+#include "engine/game_constants.h"
+#include "window/widget_ops.h"
+
+namespace drill {
+namespace {
+
+QString ToQString(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QMessageBox::StandardButton ToStandard(BoxButton b) {
+    return b == BoxButton::Ok ? QMessageBox::Ok : QMessageBox::Cancel;
+}
+
+}  // namespace
+
+QtServices::QtServices(QWidget& window, const ControlSet& controls, QTimer& timer,
+                       std::filesystem::path programFolder)
+    : window_(window),
+      controls_(controls),
+      timer_(timer),
+      programFolder_(std::move(programFolder)),
+      unitsPerPixel_(kTwipsPerPixel) {}
+
+// --- the window and its controls
+
+void QtServices::SetWindowCaption(std::u16string_view text) {
+    window_.setWindowTitle(ToQString(text));
+}
+
+void QtServices::UsePixelPositions() { unitsPerPixel_ = 1; }
+
+void QtServices::SetWindowWidthTwips(int twips) {
+    window_.setFixedSize(layout::ClientWidthForTwips(twips, kTwipsPerPixel),
+                         layout::kClientHeight);
+}
+
+void QtServices::SetCaption(ControlId c, std::u16string_view text) {
+    const PlacedControl placed = controls_.Find(c);
+    if (placed.widget != nullptr) SetWidgetCaption(*placed.widget, *placed.spec, ToQString(text));
+}
+
+void QtServices::SetBackColor(ControlId c, Rgb color) {
+    if (QWidget* w = controls_.Widget(c)) SetWidgetBackColor(*w, color);
+}
+
+void QtServices::SetEnabled(ControlId c, bool enabled) {
+    if (QWidget* w = controls_.Widget(c)) w->setEnabled(enabled);
+}
+
+void QtServices::SetVisible(ControlId c, bool visible) {
+    if (QWidget* w = controls_.Widget(c)) w->setVisible(visible);
+}
+
+int QtServices::Left(ControlId c) {
+    const QWidget* w = controls_.Widget(c);
+    return w != nullptr ? ToUnits(w->x()) : 0;
+}
+
+int QtServices::Top(ControlId c) {
+    const QWidget* w = controls_.Widget(c);
+    return w != nullptr ? ToUnits(w->y()) : 0;
+}
+
+void QtServices::SetLeft(ControlId c, int value) {
+    if (QWidget* w = controls_.Widget(c)) w->move(ToPixels(value), w->y());
+}
+
+void QtServices::SetTop(ControlId c, int value) {
+    if (QWidget* w = controls_.Widget(c)) w->move(w->x(), ToPixels(value));
+}
+
+bool QtServices::IsSelected(ControlId c) {
+    const auto* button = qobject_cast<const QAbstractButton*>(controls_.Widget(c));
+    return button != nullptr && button->isChecked();
+}
+
+void QtServices::SetTimerInterval(int ms) {
+    // A Qt timer of interval 0 fires without pause; 0 means stopped here.
+    if (ms <= 0) {
+        timer_.stop();
+        return;
+    }
+    timer_.setInterval(ms);
+    timer_.start();
+}
+
+int QtServices::ToUnits(int pixels) const { return pixels * unitsPerPixel_; }
+int QtServices::ToPixels(int units) const { return units / unitsPerPixel_; }
+
+// --- events, the question box, the end
+
+void QtServices::ProcessPendingEvents(int maxWaitMs) {
+    if (maxWaitMs <= 0) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        return;
+    }
+    // Waiting for more events has no timeout of its own: a precise one-shot
+    // timer wakes the loop at the deadline. A local timer keeps nested
+    // calls independent of each other.
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.setTimerType(Qt::PreciseTimer);
+    wake.start(maxWaitMs);
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+BoxButton QtServices::AskOkCancel(std::u16string_view text, std::u16string_view title,
+                                  BoxButton defaultButton) {
+    QMessageBox box(QMessageBox::Question, ToQString(title), ToQString(text),
+                    QMessageBox::Ok | QMessageBox::Cancel, &window_);
+    box.setDefaultButton(ToStandard(defaultButton));
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.exec();
+    return box.clickedButton() == box.button(QMessageBox::Ok) ? BoxButton::Ok : BoxButton::Cancel;
+}
+
+void QtServices::End() {
+    // The quit command has closed the file and stopped the sound; ending
+    // here skips the destructors of a program caught in a nested loop.
+    _exit(0);
+}
+
+// --- sound
+
+void QtServices::PlayCue(Cue cue) { sound_.PlayCue(cue); }
+void QtServices::StopSound() { sound_.StopSound(); }
+
+// --- the runtime
+
+float QtServices::ClockSeconds() { return clock_.Seconds(); }
+std::uint32_t QtServices::TickCount() { return ticks_.Now(); }
+void QtServices::SeedRandom() { random_.SeedFromClock(); }
+double QtServices::Random() { return random_.Next(); }
+std::u16string QtServices::TodayText() { return TodayShortDate(); }
+std::filesystem::path QtServices::ProgramFolder() { return programFolder_; }
+
+// --- the best-record file
+
+bool QtServices::OpenRecordFile(const std::filesystem::path& path) {
+    return recordFile_.Open(path);
+}
+
+std::optional<RecordBytes> QtServices::ReadRecord(int recordNumber) {
+    return recordFile_.Read(recordNumber);
+}
+
+bool QtServices::WriteRecord(int recordNumber, const RecordBytes& bytes) {
+    return recordFile_.Write(recordNumber, bytes);
+}
+
+void QtServices::CloseRecordFile() { recordFile_.Close(); }
+
+}  // namespace drill

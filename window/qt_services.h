@@ -1,0 +1,76 @@
+// The services of the real program: the widgets of Form1, the Qt event
+// loop, the question box, the sound player, the runtime and the record file.
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+#include <filesystem>
+
+#include "engine/runtime.h"
+#include "engine/services.h"
+#include "records/record_file.h"
+#include "window/control_set.h"
+#include "window/sound_cues.h"
+
+namespace drill {
+
+class QtServices final : public Services {
+public:
+    // window, controls and timer belong to the form and outlive this object.
+    QtServices(QWidget& window, const ControlSet& controls, QTimer& timer,
+               std::filesystem::path programFolder);
+
+    void SetWindowCaption(std::u16string_view text) override;
+    void UsePixelPositions() override;
+    void SetWindowWidthTwips(int twips) override;
+
+    void SetCaption(ControlId c, std::u16string_view text) override;
+    void SetBackColor(ControlId c, Rgb color) override;
+    void SetEnabled(ControlId c, bool enabled) override;
+    void SetVisible(ControlId c, bool visible) override;
+    int Left(ControlId c) override;
+    int Top(ControlId c) override;
+    void SetLeft(ControlId c, int value) override;
+    void SetTop(ControlId c, int value) override;
+    bool IsSelected(ControlId c) override;
+    void SetTimerInterval(int ms) override;
+
+    void ProcessPendingEvents(int maxWaitMs) override;
+    BoxButton AskOkCancel(std::u16string_view text, std::u16string_view title,
+                          BoxButton defaultButton) override;
+    [[noreturn]] void End() override;
+
+    void PlayCue(Cue cue) override;
+    void StopSound() override;
+
+    float ClockSeconds() override;
+    std::uint32_t TickCount() override;
+    void SeedRandom() override;
+    double Random() override;
+    std::u16string TodayText() override;
+    std::filesystem::path ProgramFolder() override;
+
+    bool OpenRecordFile(const std::filesystem::path& path) override;
+    std::optional<RecordBytes> ReadRecord(int recordNumber) override;
+    bool WriteRecord(int recordNumber, const RecordBytes& bytes) override;
+    void CloseRecordFile() override;
+
+private:
+    // Positions as the engine counts them: twips at first, pixels later.
+    int ToUnits(int pixels) const;
+    int ToPixels(int units) const;
+
+    QWidget& window_;
+    const ControlSet& controls_;
+    QTimer& timer_;
+    std::filesystem::path programFolder_;
+    int unitsPerPixel_;
+
+    SoundCues sound_;
+    DayClock clock_;
+    TickCounter ticks_;
+    RandomSource random_;
+    RecordFile recordFile_;
+};
+
+}  // namespace drill
