@@ -1,0 +1,93 @@
+#include "window/sound_cues.h"
+
+#include <QAudioDevice>
+#include <QFileInfo>
+#include <QMediaDevices>
+#include <QSoundEffect>
+#include <QString>
+#include <QUrl>
+#include <array>
+#include <filesystem>
+
+#include "window/wav_info.h"
+
+namespace drill {
+namespace {
+
+struct CueFile {
+    Cue cue;
+    std::string_view path;
+};
+
+constexpr std::array<CueFile, 5> kCueFiles{{
+    {CueStart, "oto/ata_a03.wav"},
+    {CueRight, "oto/ta_ge_quiz_yes02.wav"},
+    {CueWrong, "oto/ta_ge_quiz_no02.wav"},
+    {CuePerfect, "oto/muci_fan_10.wav"},
+    {CueTryAgain, "oto/ata_a10.wav"},
+}};
+
+}  // namespace
+
+std::string_view CuePath(Cue cue) {
+    for (const auto& f : kCueFiles)
+        if (f.cue == cue) return f.path;
+    return {};
+}
+
+SoundCues::SoundCues() = default;
+SoundCues::~SoundCues() = default;
+
+bool SoundCues::CueStillSounds() const {
+    if (!started_.isValid()) return false;
+    // The cue's own length bounds it: without an output device QSoundEffect
+    // reports "playing" until stopped, and a sound server reports the end of
+    // a stream only once its buffer has drained, well after the last sample.
+    if (started_.elapsed() >= length_.count()) return false;
+    // Within its length, a cue that the output gave up on no longer holds
+    // the player.
+    return !effect_ || effect_->isPlaying();
+}
+
+void SoundCues::PlayCue(Cue cue) {
+    // A cue of ours still sounding is never cut off, and nothing is queued.
+    // The device itself is never "busy": a mixing sound server takes any
+    // number of streams at once.
+    if (CueStillSounds()) {
+        last_ = CueOutcome::DroppedBusy;
+        return;
+    }
+    // Looked up at each call, against the working directory of the moment,
+    // so a file added or removed while the program runs counts.
+    const std::filesystem::path path{CuePath(cue)};
+    const auto info = ReadWavInfo(path);
+    if (!info) {
+        last_ = CueOutcome::DroppedNoFile;
+        return;
+    }
+
+    effect_.reset();
+    started_.start();
+    length_ = info->Duration();
+    // Without an output device QSoundEffect would warn on every play, so it
+    // is not touched at all. The cue still holds the player for its length,
+    // so the cues that get dropped are the same with or without a device.
+    // (The device list is cached by Qt: the check costs next to nothing.)
+    if (QMediaDevices::audioOutputs().isEmpty()) {
+        last_ = CueOutcome::Unheard;
+        return;
+    }
+    // A fresh effect for each cue takes the file as it is now.
+    effect_ = std::make_unique<QSoundEffect>();
+    effect_->setSource(QUrl::fromLocalFile(QFileInfo(QString::fromStdString(path.string())).absoluteFilePath()));
+    effect_->play();
+    last_ = CueOutcome::Sounding;
+}
+
+void SoundCues::StopSound() {
+    if (effect_) effect_->stop();
+    effect_.reset();
+    started_.invalidate();
+}
+
+}  // namespace drill

@@ -1,0 +1,34 @@
+// What the player needs to know about a WAV file before handing it to the
+// sound output: whether it is a playable PCM/float WAV at all, and how long
+// it sounds. Widget-free; reads the RIFF chunks only.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+
+namespace drill {
+
+struct WavInfo {
+    int channels = 0;
+    int sampleRate = 0;      // frames per second
+    int bitsPerSample = 0;
+    int blockAlign = 0;      // bytes per frame, all channels
+    std::uint32_t dataBytes = 0;  // sample bytes actually present
+
+    std::uint32_t Frames() const;
+    std::chrono::milliseconds Duration() const;  // rounded up
+};
+
+// Parses a whole WAV file held in memory. Nothing when it is not a RIFF/WAVE
+// file with a sane "fmt " chunk (PCM 8/16/32 bits or 32-bit float, 1 to 8
+// channels) followed by a non-empty "data" chunk. A data chunk that claims
+// more bytes than the file holds counts only the bytes present.
+std::optional<WavInfo> ParseWav(std::span<const std::uint8_t> bytes);
+
+// Reads and parses the file; nothing when it is missing or unreadable.
+std::optional<WavInfo> ReadWavInfo(const std::filesystem::path& path);
+
+}  // namespace drill
