@@ -67,6 +67,17 @@ QWidget* NewWidget(const ControlSpec& spec, QWidget* parent) {
     return nullptr;
 }
 
+// Our stand-in face can set a caption wider than the design box that was
+// fitted to it. A label sized to its text is then condensed so that its
+// design caption fits the design width, and the layout around it holds.
+void CondenseToDesignWidth(QWidget& w, const ControlSpec& spec) {
+    const int advance = w.fontMetrics().horizontalAdvance(Caption(spec));
+    if (spec.sizing != layout::Sizing::ToText || advance <= spec.box.width) return;
+    QFont font = w.font();
+    font.setStretch(spec.box.width * 100 / advance);
+    w.setFont(font);
+}
+
 bool IsMark(Kind kind) { return kind == Kind::Line || kind == Kind::Circle; }
 
 }  // namespace
@@ -79,6 +90,7 @@ QWidget* CreateControl(const ControlSpec& spec, QWidget* parent) {
     w->setFont(DesignFont(spec.font));
     SetWidgetTextColor(*w, spec.text);
     SetWidgetBackColor(*w, spec.back);
+    CondenseToDesignWidth(*w, spec);
     SetWidgetCaption(*w, spec, Caption(spec));
     return w;
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <utility>
 
+#include "engine/question_generator.h"
 #include "engine/startup.h"
 #include "window/control_factory.h"
 #include "window/event_wiring.h"
@@ -26,6 +27,16 @@ constexpr std::array kFocusOrder{
 };
 
 constexpr ControlId kStartButton = Of(Name::Command1);
+
+// Tab enters the group of option buttons at the selected one: only it keeps
+// the Tab bit of its focus policy; a click or an arrow key still focuses the
+// others.
+void KeepTabStopOnSelected(const ControlSet& controls) {
+    for (int i = 0; i < kRangeCount; ++i) {
+        auto* option = qobject_cast<QAbstractButton*>(controls.Widget(Option1(i)));
+        option->setFocusPolicy(option->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+}
 
 }  // namespace
 
@@ -74,6 +85,7 @@ void Form1::SetFocusOrder() {
     for (std::size_t i = 1; i < kFocusOrder.size(); ++i) {
         setTabOrder(controls_.Widget(kFocusOrder[i - 1]), controls_.Widget(kFocusOrder[i]));
     }
+    KeepTabStopOnSelected(controls_);
     controls_.Widget(kStartButton)->setFocus(Qt::OtherFocusReason);
 }
 
@@ -84,6 +96,10 @@ void Form1::WireEvents() {
         const ControlId id = c.spec->id;
         connect(button, &QAbstractButton::clicked, this,
                 [this, id] { OnClick(state_, *services_, id); });
+    }
+    for (int i = 0; i < kRangeCount; ++i) {
+        connect(qobject_cast<QAbstractButton*>(controls_.Widget(Option1(i))),
+                &QAbstractButton::toggled, this, [this] { KeepTabStopOnSelected(controls_); });
     }
     connect(timer1_, &QTimer::timeout, this, [this] { OnTimer(state_, *services_); });
 }

@@ -10,9 +10,20 @@ namespace drill {
 
 QColor ToQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
 
+namespace {
+
+// A label shows its caption as a C string would: up to the first code-0
+// character, so a date text of ten code-0 characters shows nothing.
+QString ShownLabelText(const QString& text) {
+    const qsizetype end = text.indexOf(QChar(u'\0'));
+    return end < 0 ? text : text.left(end);
+}
+
+}  // namespace
+
 void SetWidgetCaption(QWidget& w, const layout::ControlSpec& spec, const QString& text) {
     if (auto* label = qobject_cast<QLabel*>(&w)) {
-        label->setText(text);
+        label->setText(ShownLabelText(text));
         if (spec.sizing == layout::Sizing::ToText) FitLabelToText(*label, spec.align);
     } else if (auto* button = qobject_cast<QAbstractButton*>(&w)) {
         button->setText(text);
@@ -22,22 +33,19 @@ void SetWidgetCaption(QWidget& w, const layout::ControlSpec& spec, const QString
 }
 
 void SetWidgetBackColor(QWidget& w, Rgb color) {
+    // A push button paints its face in its Button role; every other control
+    // fills its background role (Window for a label, Button for an option
+    // button or a check box).
     QPalette pal = w.palette();
-    if (qobject_cast<QPushButton*>(&w) != nullptr) {
-        pal.setColor(QPalette::Button, ToQColor(color));
-    } else {
-        pal.setColor(QPalette::Window, ToQColor(color));
-        w.setAutoFillBackground(true);
-    }
+    pal.setColor(w.backgroundRole(), ToQColor(color));
     w.setPalette(pal);
+    if (qobject_cast<QPushButton*>(&w) == nullptr) w.setAutoFillBackground(true);
 }
 
 void SetWidgetTextColor(QWidget& w, Rgb color) {
-    const QPalette::ColorRole role =
-        qobject_cast<QPushButton*>(&w) != nullptr ? QPalette::ButtonText : QPalette::WindowText;
     QPalette pal = w.palette();
     for (const auto group : {QPalette::Active, QPalette::Inactive}) {
-        pal.setColor(group, role, ToQColor(color));
+        pal.setColor(group, w.foregroundRole(), ToQColor(color));
     }
     w.setPalette(pal);
 }
