@@ -1,0 +1,71 @@
+#include "records/record_update.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "engine/clock.h"
+#include "engine/colors.h"
+#include "records/best_record.h"
+
+namespace drill {
+
+namespace {
+
+constexpr int kTodayCount = 5;
+
+// gameSeconds is a real duration, so it fits; the clamp only keeps a
+// value from elsewhere from wrapping around.
+std::int16_t WholeSeconds(float seconds) {
+    const std::int32_t r = RoundSeconds(seconds);
+    return static_cast<std::int16_t>(std::clamp<std::int32_t>(r, std::numeric_limits<std::int16_t>::min(),
+                                                              std::numeric_limits<std::int16_t>::max()));
+}
+
+void ShowToday(DrillState& s, Services& io, int i) {
+    SplitSeconds(s, s.todaySeconds[static_cast<std::size_t>(i)]);
+    io.SetCaption(jikan1(i), TimeText(s));
+}
+
+void UpdateBestTime(DrillState& s, Services& io) {
+    // Compared as float32: 45.3 does not beat a best time of 45.
+    if (!(s.gameSeconds < static_cast<float>(s.bestSeconds))) {
+        io.SetBackColor(Of(Name::jikan), ColorPlain);
+        return;
+    }
+    s.bestSeconds = WholeSeconds(s.gameSeconds);
+    SplitSeconds(s, s.bestSeconds);
+    io.SetCaption(Of(Name::jikan), TimeText(s));
+    io.SetCaption(Of(Name::namae), io.TodayText());
+    io.SetBackColor(Of(Name::jikan), ColorReady);
+    s.bestRec.dateText.Assign(io.TodayText());
+    s.bestRec.seconds = s.bestSeconds;
+    SaveBestRecord(s, io);
+}
+
+void UpdateTodaysFive(DrillState& s, Services& io) {
+    int slot = 0;
+    while (slot < kTodayCount &&
+           !(s.gameSeconds < static_cast<float>(s.todaySeconds[static_cast<std::size_t>(slot)]))) {
+        ++slot;
+    }
+    if (slot == kTodayCount) return;  // no entry beaten: captions and highlight stay
+
+    for (int i = kTodayCount - 1; i > slot; --i) {
+        s.todaySeconds[static_cast<std::size_t>(i)] = s.todaySeconds[static_cast<std::size_t>(i - 1)];
+        ShowToday(s, io, i);
+    }
+    for (int i = 0; i < kTodayCount; ++i) io.SetBackColor(jikan1(i), ColorPlain);
+    s.todaySeconds[static_cast<std::size_t>(slot)] = WholeSeconds(s.gameSeconds);
+    ShowToday(s, io, slot);
+    io.SetBackColor(jikan1(slot), ColorReady);
+}
+
+}  // namespace
+
+void UpdateRecords(DrillState& s, Services& io) {
+    UpdateBestTime(s, io);
+    UpdateTodaysFive(s, io);
+}
+
+}  // namespace drill

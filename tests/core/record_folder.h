@@ -1,0 +1,61 @@
+// A fresh temporary program folder per test, and the bytes of the record
+// file in it, read and written directly.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "engine/game_constants.h"
+
+namespace drill::testing {
+
+using Bytes = std::vector<std::uint8_t>;
+
+class RecordFolder {
+public:
+    RecordFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "records-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        folder_ = pattern;
+    }
+    ~RecordFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+    RecordFolder(const RecordFolder&) = delete;
+    RecordFolder& operator=(const RecordFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return folder_; }
+    std::filesystem::path File() const { return folder_ / kRecordFileName; }
+    bool FileExists() const { return std::filesystem::exists(File()); }
+
+    void Write(const Bytes& bytes) const {
+        std::ofstream out(File(), std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    Bytes Read() const {
+        std::ifstream in(File(), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+private:
+    std::filesystem::path folder_;
+};
+
+// The record's bytes for a date text of ASCII characters and a seconds value.
+inline Bytes RecordOf(const std::string& date, std::int16_t seconds) {
+    Bytes b(date.begin(), date.end());
+    b.resize(10, 0x20);
+    const auto raw = static_cast<std::uint16_t>(seconds);
+    b.push_back(static_cast<std::uint8_t>(raw & 0xFFU));
+    b.push_back(static_cast<std::uint8_t>(raw >> 8U));
+    return b;
+}
+
+}  // namespace drill::testing
