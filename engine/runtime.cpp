@@ -48,7 +48,9 @@ DayClock::DayClock(double anchorSecondsOfDay, Monotonic monotonic)
 
 float DayClock::Seconds() const {
     const double elapsed = duration<double>(monotonic_() - start_).count();
-    return static_cast<float>(std::fmod(anchor_ + elapsed, static_cast<double>(kSecondsPerDay)));
+    const auto seconds = static_cast<float>(std::fmod(anchor_ + elapsed, static_cast<double>(kSecondsPerDay)));
+    // The last moments of the day round up to 86400 in float32: that is midnight.
+    return seconds < kSecondsPerDay ? seconds : 0.0F;
 }
 
 std::uint32_t TickCounter::Now() const {

@@ -37,9 +37,10 @@ TEST(DayClock, ReadingsFollowTheMonotonicSourceAndWrapAtMidnight) {
         {100.0, milliseconds(0), 100.0F},
         {100.0, milliseconds(1500), 101.5F},
         {9 * 3600.0, milliseconds(10'250), 32410.25F},
-        {86399.0, milliseconds(999), 86399.999F},
+        {86399.0, milliseconds(990), 86399.99F},
         {86399.0, milliseconds(2000), 1.0F},
         {86399.5, milliseconds(86'400'000 + 1000), 0.5F},
+        {86399.999, milliseconds(0), 0.0F},  // float32 has no value between 86399.992 and 86400
     };
     for (const auto& c : cases) {
         FakeMonotonic mono;
