@@ -15,7 +15,6 @@
 namespace drill::testing {
 namespace {
 
-const Bytes kErasedBytes{0x20, 0x2D, 0x20, 0x2D, 0x20, 0x2D, 0x20, 0x2D, 0x20, 0x20, 0xB4, 0x00};
 const std::u16string kErasedTen = u" - - - -  ";
 
 class BestRecord : public ::testing::Test {
@@ -199,7 +198,7 @@ TEST_F(BestRecord, EraseWithOkStoresTheErasedRecord) {
     EraseCommand(*state, *io);
 
     EXPECT_EQ(io->writes, 1);
-    EXPECT_EQ(folder.Read(), Concat(kErasedBytes, second));  // bytes after record 1 untouched
+    EXPECT_EQ(folder.Read(), Concat(kErasedRecordBytes, second));  // bytes after record 1 untouched
     EXPECT_EQ(state->bestSeconds, 180);
     EXPECT_EQ(state->bestRec.seconds, 180);
     EXPECT_EQ(state->bestRec.dateText.Text(), kErasedTen);
@@ -222,7 +221,7 @@ TEST_F(BestRecord, EraseOfAnEmptyFileWritesExactlyTwelveBytes) {
     Load();
     io->QueueBoxAnswer(BoxButton::Ok);
     EraseCommand(*state, *io);
-    EXPECT_EQ(folder.Read(), kErasedBytes);
+    EXPECT_EQ(folder.Read(), kErasedRecordBytes);
 }
 
 TEST_F(BestRecord, FailedWriteStillShowsTheNewValues) {
@@ -241,7 +240,7 @@ TEST_F(BestRecord, FailedWriteStillShowsTheNewValues) {
 }
 
 TEST_F(BestRecord, BestOfExactly180AfterAnEraseShowsTheErasedTextNextTime) {
-    folder.Write(kErasedBytes);
+    folder.Write(kErasedRecordBytes);
     Load();
     io->today = u"2026/12/22";
     state->todaySeconds = {180, 180, 180, 180, 180};

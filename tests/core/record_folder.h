@@ -58,4 +58,7 @@ inline Bytes RecordOf(const std::string& date, std::int16_t seconds) {
     return b;
 }
 
+// The record that the erase command stores.
+inline const Bytes kErasedRecordBytes{0x20, 0x2D, 0x20, 0x2D, 0x20, 0x2D, 0x20, 0x2D, 0x20, 0x20, 0xB4, 0x00};
+
 }  // namespace drill::testing

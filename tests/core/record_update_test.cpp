@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -225,7 +224,7 @@ TEST_F(RecordUpdate, SlotFourReplacesOnlyTheLastAndMovesTheHighlight) {
 }
 
 TEST_F(RecordUpdate, AfterAnEraseAGameUnderThreeMinutesSetsTheBestOnly) {
-    folder.Write({0x20, 0x2D, 0x20, 0x2D, 0x20, 0x2D, 0x20, 0x2D, 0x20, 0x20, 0xB4, 0x00});
+    folder.Write(kErasedRecordBytes);
     Start({100, 110, 120, 130, 140});
     ASSERT_EQ(state.bestSeconds, 180);
     Highlight(2);
