@@ -1,0 +1,139 @@
+// The faces the controls resolve to, and a glyph for every character that
+// the program shows, with the fonts that the install script puts in place.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMessageBox>
+#include <QRawFont>
+#include <QStringList>
+#include <QTimer>
+#include <utility>
+#include <vector>
+
+#include "engine/texts.h"
+#include "tests/window/gui_harness.h"
+#include "window/fonts.h"
+#include "window/layout_table.h"
+
+namespace drill::gui {
+namespace {
+
+const QStringList kProportionalFaces{QStringLiteral("Monapo"), QStringLiteral("IPAPGothic")};
+const QStringList kFixedFaces{QStringLiteral("IPAGothic")};
+
+constexpr std::u16string_view kAsciiDigits = u"0123456789";
+constexpr std::u16string_view kWideDigits = u"０１２３４５６７８９";
+constexpr std::u16string_view kIdeographicSpace = u"\u3000";
+
+// The characters of text that neither the font (with Qt's fallbacks) nor
+// the chain of stand-in faces mapped for its family can draw.
+QString Undrawable(const QFont& font, const QString& text) {
+    const QFontMetrics metrics(font);
+    QStringList chain{QFontInfo(font).family()};
+    chain += QFont::substitutes(font.family());
+    QString missing;
+    for (const char32_t c : text.toStdU32String()) {
+        bool inChain = false;
+        for (const QString& family : chain) {
+            QFont face(family);
+            face.setPixelSize(font.pixelSize());
+            if (QRawFont::fromFont(face).supportsCharacter(c)) {
+                inChain = true;
+                break;
+            }
+        }
+        if (!metrics.inFontUcs4(c) || !inChain) missing += QString::fromUcs4(&c, 1);
+    }
+    return missing;
+}
+
+class Fonts : public WindowTest {
+protected:
+    void SetUp() override { form = OpenWindow(folder.Path()); }
+    std::unique_ptr<Form1> form;
+};
+
+TEST(FontsInstalled, TheStandInFacesArePresent) {
+    for (const QString& family :
+         {QStringLiteral("Monapo"), QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
+          QStringLiteral("Noto Sans CJK JP")}) {
+        EXPECT_TRUE(QFontDatabase::hasFamily(family)) << family.toStdString();
+    }
+}
+
+TEST_F(Fonts, EveryControlResolvesToAMappedJapaneseFaceAtItsSize) {
+    EXPECT_TRUE(kProportionalFaces.contains(QFontInfo(form->font()).family()))
+        << QFontInfo(form->font()).family().toStdString();
+    int checked = 0;
+    for (const layout::ControlSpec& spec : layout::Controls()) {
+        if (spec.font.pixelSize == 0) continue;  // lines and the circle draw no text
+        ++checked;
+        const QFontInfo info(form->Control(spec.id)->font());
+        SCOPED_TRACE(Q(spec.caption).toStdString());
+        const QStringList& faces =
+            spec.font.face == layout::FontFace::Fixed ? kFixedFaces : kProportionalFaces;
+        EXPECT_TRUE(faces.contains(info.family())) << info.family().toStdString();
+        EXPECT_EQ(info.pixelSize(), spec.font.pixelSize);
+        EXPECT_EQ(info.bold(), spec.font.bold);
+    }
+    EXPECT_GT(checked, 30);
+    EXPECT_EQ(QFontInfo(form->Control(Of(Name::Label13))->font()).family(), "IPAGothic");
+}
+
+TEST_F(Fonts, EveryDesignCaptionIsDrawableInItsControlsFont) {
+    for (const layout::ControlSpec& spec : layout::Controls()) {
+        if (spec.caption.empty()) continue;
+        EXPECT_EQ(Undrawable(form->Control(spec.id)->font(), Q(spec.caption)), QString())
+            << Q(spec.caption).toStdString();
+    }
+}
+
+TEST_F(Fonts, EveryTextShownAtRunTimeIsDrawableWhereItShows) {
+    const std::pair<ControlId, std::vector<std::u16string_view>> shown[] = {
+        {Of(Name::Label7),
+         {texts::kStartPrompt, texts::kPerfect, texts::kScorePrefix, texts::kScoreSuffix, kAsciiDigits}},
+        {Of(Name::Label12), {texts::kQuestionOpen, texts::kQuestionClose, kAsciiDigits}},
+        {Command3(0),
+         {kWideDigits, kIdeographicSpace, u"１２", u"７２", u"２３５", u"７５０５", u"２", u"３"}},
+        {Command3(1),
+         {kWideDigits, kIdeographicSpace, u"　９", u"５６", u"２１８", u"７６９５", u"５", u"９"}},
+        {Of(Name::Command4), {kAsciiDigits, u":"}},
+        {Of(Name::jikan), {kAsciiDigits, u":"}},
+        {jikan1(0), {kAsciiDigits, u":"}},
+        {Of(Name::namae), {texts::kErasedDate, kAsciiDigits, u"/"}},
+    };
+    for (const auto& [id, list] : shown) {
+        for (const std::u16string_view text : list) {
+            EXPECT_EQ(Undrawable(form->Control(id)->font(), Q(text)), QString()) << Q(text).toStdString();
+        }
+    }
+    // The title bar is drawn by the window system in a face of its own; the
+    // window's font stands for a Japanese one.
+    EXPECT_EQ(Undrawable(form->font(), Q(texts::kWindowCaption)), QString());
+}
+
+TEST_F(Fonts, TheEraseBoxTextIsDrawableInTheBoxsFont) {
+    Click(*form, Of(Name::Check1));
+    QFont boxFont;
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) return;
+        opened = true;
+        for (const QLabel* label : box->findChildren<QLabel*>()) {
+            if (label->text() == box->text()) boxFont = label->font();
+        }
+        box->reject();
+    });
+    Click(*form, Of(Name::Command2));
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(Undrawable(boxFont, Q(texts::kEraseQuestion)), QString());
+    EXPECT_EQ(Undrawable(boxFont, Q(texts::kEraseTitle)), QString());
+}
+
+}  // namespace
+}  // namespace drill::gui

@@ -1,0 +1,114 @@
+// What the GUI tests share: a program folder of their own, the real window
+// opened in it, clicks at window coordinates, and reading back what the
+// widgets show.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <ostream>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/colors.h"
+#include "engine/controls.h"
+#include "window/form1.h"
+
+namespace drill::gui {
+
+QString Q(std::u16string_view text);
+
+// A fresh empty folder, removed at the end when this object made it.
+class TempFolder {
+public:
+    TempFolder();
+    // Adopts an existing folder and leaves it in place.
+    explicit TempFolder(std::filesystem::path existing);
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+    bool owned_;
+};
+
+// The working directory for one scope; the old one comes back at the end.
+class WorkingDirectory {
+public:
+    explicit WorkingDirectory(const std::filesystem::path& dir);
+    ~WorkingDirectory();
+    WorkingDirectory(const WorkingDirectory&) = delete;
+    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+private:
+    std::filesystem::path previous_;
+};
+
+// The folder of the built program, with oto/ beside it.
+std::filesystem::path RunFolder();
+
+std::filesystem::path RecordPath(const std::filesystem::path& programFolder);
+// The file's bytes; nothing when it does not exist.
+std::optional<std::vector<std::uint8_t>> ReadBytes(const std::filesystem::path& file);
+void WriteBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes);
+
+// A record of the best-record file: ten date bytes, then the seconds.
+std::vector<std::uint8_t> RecordBytesOf(std::string_view date, std::int16_t seconds);
+
+// The window, made in folder and shown.
+std::unique_ptr<Form1> OpenWindow(const std::filesystem::path& folder);
+
+// The point a mouse click on the control aims at, in the window's own
+// coordinates: the centre of a push button, the mark of an option button or
+// check box.
+QPoint AimPoint(const Form1& form, ControlId id);
+
+// A left click delivered to the window at the control's aim point. Whatever
+// lies on top there, or nothing when the point is outside the window, gets it.
+void Click(Form1& form, ControlId id);
+
+// A left click at a point of the window, in its own coordinates.
+void ClickAt(QWidget& window, QPoint pos);
+
+QString Caption(const Form1& form, ControlId id);
+// A push button's face colour, or the background colour of anything else.
+Rgb BackColor(const Form1& form, ControlId id);
+bool Shown(const Form1& form, ControlId id);
+
+// The number written on an answer button: full-width digits, an
+// ideographic space in front of a number below ten.
+int NumberOn(const QString& caption);
+
+// Dispatches events for a while, so that posted work and repaints land.
+void Settle(int ms = 50);
+
+// Names parameterised tests after their case's name field.
+struct CaseName {
+    template <class Param>
+    std::string operator()(const ::testing::TestParamInfo<Param>& p) const {
+        return p.param.name;
+    }
+};
+
+// Each test gets an empty program folder of its own.
+class WindowTest : public ::testing::Test {
+protected:
+    TempFolder folder;
+    std::filesystem::path RecordFile() const { return RecordPath(folder.Path()); }
+};
+
+}  // namespace drill::gui
+
+namespace drill {
+// Readable colours in failure messages.
+void PrintTo(Rgb c, std::ostream* os);
+}  // namespace drill

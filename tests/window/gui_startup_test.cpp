@@ -1,0 +1,61 @@
+// The window as it first shows, in an empty program folder.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+
+#include "engine/game_constants.h"
+#include "engine/texts.h"
+#include "tests/window/gui_harness.h"
+#include "window/layout_table.h"
+
+namespace drill::gui {
+namespace {
+
+using StartUp = WindowTest;
+
+bool Checked(const Form1& form, ControlId id) {
+    return qobject_cast<const QAbstractButton*>(form.Control(id))->isChecked();
+}
+
+TEST_F(StartUp, ShowsTheNarrowWindowWithItsStartTexts) {
+    auto form = OpenWindow(folder.Path());
+
+    EXPECT_EQ(form->windowTitle(), Q(texts::kWindowCaption));
+    EXPECT_EQ(form->width(), layout::ClientWidthForTwips(kNarrowWidthTwips, kTwipsPerPixel));
+    EXPECT_EQ(form->width(), 671);
+    EXPECT_EQ(form->height(), 568);
+
+    EXPECT_EQ(Caption(*form, Of(Name::Label7)), Q(texts::kStartPrompt));
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(Caption(*form, jikan1(i)), "3:00") << i;
+    EXPECT_EQ(Caption(*form, Of(Name::jikan)), "0:00");  // no record yet: one hour
+    EXPECT_EQ(Caption(*form, Of(Name::Command4)), "0:00");
+
+    EXPECT_EQ(Caption(*form, Command3(0)), Q(u"１２"));
+    EXPECT_EQ(Caption(*form, Command3(1)), Q(u"　９"));
+    EXPECT_EQ(BackColor(*form, Command3(0)), ColorReady);
+    EXPECT_EQ(BackColor(*form, Command3(1)), ColorReady);
+
+    EXPECT_TRUE(Shown(*form, Of(Name::Shape1)));
+    EXPECT_FALSE(Shown(*form, Of(Name::Line5)));
+    EXPECT_FALSE(Shown(*form, Of(Name::Line6)));
+
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(Checked(*form, Option1(i)), i == 0) << i;
+    EXPECT_FALSE(Checked(*form, Of(Name::Check1)));
+    EXPECT_EQ(form->focusWidget(), form->Control(Of(Name::Command1)));
+}
+
+TEST_F(StartUp, CreatesAnEmptyRecordFileInTheProgramFolder) {
+    auto form = OpenWindow(folder.Path());
+    EXPECT_EQ(ReadBytes(RecordFile()), std::vector<std::uint8_t>{});
+    EXPECT_EQ(form->State().bestSeconds, kNoRecordSeconds);
+}
+
+TEST_F(StartUp, ClosingOutsideAGameClosesTheWindowAndTheProgramGoesOn) {
+    auto form = OpenWindow(folder.Path());
+    EXPECT_TRUE(form->close());
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(ReadBytes(RecordFile()), std::vector<std::uint8_t>{});
+}
+
+}  // namespace
+}  // namespace drill::gui

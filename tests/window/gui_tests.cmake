@@ -1,0 +1,25 @@
+# Tests of the real window, run offscreen: start-up, side commands, whole
+# games played with the mouse, the erase box, quitting and closing, the
+# fonts and the painted pixels. Each test runs in its own process (one
+# ctest entry per test), with its own program folder.
+add_executable(gui_tests
+  gui_main.cpp
+  gui_harness.cpp
+  gui_child.cpp
+  gui_startup_test.cpp
+  gui_side_commands_test.cpp
+  gui_game_test.cpp
+  gui_erase_test.cpp
+  gui_exit_test.cpp
+  gui_fonts_test.cpp
+  gui_pixels_test.cpp)
+target_link_libraries(gui_tests PRIVATE drill_window Qt6::Test GTest::gtest GTest::gmock)
+# The run folder holds oto/, the sound cues a game looks up under the
+# working directory.
+target_compile_definitions(gui_tests PRIVATE DRILL_RUN_DIR="${DRILL_RUN_DIR}")
+if(TARGET oto)
+  add_dependencies(gui_tests oto)
+endif()
+gtest_discover_tests(gui_tests
+  DISCOVERY_TIMEOUT 60
+  PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120 LABELS gui)
