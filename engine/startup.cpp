@@ -1,0 +1,33 @@
+#include "engine/startup.h"
+
+#include <cstddef>
+
+#include "engine/clock.h"
+#include "engine/controls.h"
+#include "engine/game_constants.h"
+#include "engine/texts.h"
+#include "records/best_record.h"
+
+namespace drill {
+
+void StartUp(DrillState& s, Services& io) {
+    io.SetWindowCaption(texts::kWindowCaption);
+    io.UsePixelPositions();
+    io.SeedRandom();
+    io.SetWindowWidthTwips(kNarrowWidthTwips);  // the record panel starts hidden
+    LoadBestRecord(s, io);
+    // Today's five live only in memory: every start shows five times 3:00.
+    for (std::size_t i = 0; i < s.todaySeconds.size(); ++i) {
+        s.todaySeconds[i] = kTodayStartSeconds;
+        SplitSeconds(s, s.todaySeconds[i]);
+        io.SetCaption(jikan1(static_cast<int>(i)), TimeText(s));
+    }
+    // Only the cross is hidden; the circle stays until the first question.
+    io.SetVisible(Of(Name::Line5), false);
+    io.SetVisible(Of(Name::Line6), false);
+    io.SetCaption(Of(Name::Label7), texts::kStartPrompt);
+    s.questionCount = kQuestionCount;
+    s.answerLimit = kAnswerLimitSeconds;
+}
+
+}  // namespace drill
