@@ -20,6 +20,7 @@ struct EraseCase {
     Reply reply;
     bool erases;
 };
+void PrintTo(const EraseCase& c, std::ostream* os) { *os << c.name; }
 
 struct BoxSeen {
     bool opened = false;

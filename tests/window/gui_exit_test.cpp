@@ -30,6 +30,7 @@ struct ExitCase {
     Way way;
     Moment moment;
 };
+void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.name; }
 
 TempFolder FolderForThisProcess() {
     if (const char* inherited = std::getenv(kFolderVariable)) return TempFolder(inherited);

@@ -11,6 +11,7 @@
 #include <QRawFont>
 #include <QStringList>
 #include <QTimer>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -29,26 +30,28 @@ constexpr std::u16string_view kAsciiDigits = u"0123456789";
 constexpr std::u16string_view kWideDigits = u"０１２３４５６７８９";
 constexpr std::u16string_view kIdeographicSpace = u"\u3000";
 
-// The characters of text that neither the font (with Qt's fallbacks) nor
-// the chain of stand-in faces mapped for its family can draw.
-QString Undrawable(const QFont& font, const QString& text) {
+enum class Chain { Mapped, QtFallbacks };
+
+// The characters of text that the font cannot draw, in UTF-8. With Qt's
+// fallbacks, any installed face may supply a character; with the mapped
+// chain, one of the faces that the window maps the font's family to must
+// hold it as well: the face it resolved to, or one of its stand-ins.
+std::string Undrawable(const QFont& font, const QString& text, Chain chain = Chain::Mapped) {
     const QFontMetrics metrics(font);
-    QStringList chain{QFontInfo(font).family()};
-    chain += QFont::substitutes(font.family());
+    QStringList faces{QFontInfo(font).family()};
+    faces += QFont::substitutes(font.family());
     QString missing;
     for (const char32_t c : text.toStdU32String()) {
-        bool inChain = false;
-        for (const QString& family : chain) {
-            QFont face(family);
-            face.setPixelSize(font.pixelSize());
-            if (QRawFont::fromFont(face).supportsCharacter(c)) {
-                inChain = true;
-                break;
-            }
+        bool inChain = chain == Chain::QtFallbacks;
+        for (const QString& family : faces) {
+            if (inChain) break;
+            QFont face(font);
+            face.setFamilies({family});
+            inChain = QRawFont::fromFont(face).supportsCharacter(c);
         }
         if (!metrics.inFontUcs4(c) || !inChain) missing += QString::fromUcs4(&c, 1);
     }
-    return missing;
+    return missing.toStdString();
 }
 
 class Fonts : public WindowTest {
@@ -87,7 +90,7 @@ TEST_F(Fonts, EveryControlResolvesToAMappedJapaneseFaceAtItsSize) {
 TEST_F(Fonts, EveryDesignCaptionIsDrawableInItsControlsFont) {
     for (const layout::ControlSpec& spec : layout::Controls()) {
         if (spec.caption.empty()) continue;
-        EXPECT_EQ(Undrawable(form->Control(spec.id)->font(), Q(spec.caption)), QString())
+        EXPECT_EQ(Undrawable(form->Control(spec.id)->font(), Q(spec.caption)), "")
             << Q(spec.caption).toStdString();
     }
 }
@@ -108,12 +111,12 @@ TEST_F(Fonts, EveryTextShownAtRunTimeIsDrawableWhereItShows) {
     };
     for (const auto& [id, list] : shown) {
         for (const std::u16string_view text : list) {
-            EXPECT_EQ(Undrawable(form->Control(id)->font(), Q(text)), QString()) << Q(text).toStdString();
+            EXPECT_EQ(Undrawable(form->Control(id)->font(), Q(text)), "") << Q(text).toStdString();
         }
     }
     // The title bar is drawn by the window system in a face of its own; the
     // window's font stands for a Japanese one.
-    EXPECT_EQ(Undrawable(form->font(), Q(texts::kWindowCaption)), QString());
+    EXPECT_EQ(Undrawable(form->font(), Q(texts::kWindowCaption)), "");
 }
 
 TEST_F(Fonts, TheEraseBoxTextIsDrawableInTheBoxsFont) {
@@ -131,8 +134,10 @@ TEST_F(Fonts, TheEraseBoxTextIsDrawableInTheBoxsFont) {
     });
     Click(*form, Of(Name::Command2));
     ASSERT_TRUE(opened);
-    EXPECT_EQ(Undrawable(boxFont, Q(texts::kEraseQuestion)), QString());
-    EXPECT_EQ(Undrawable(boxFont, Q(texts::kEraseTitle)), QString());
+    // The box is the platform's own, in the application's font: Qt's
+    // fallbacks supply the kana there.
+    EXPECT_EQ(Undrawable(boxFont, Q(texts::kEraseQuestion), Chain::QtFallbacks), "");
+    EXPECT_EQ(Undrawable(boxFont, Q(texts::kEraseTitle), Chain::QtFallbacks), "");
 }
 
 }  // namespace

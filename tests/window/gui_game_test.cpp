@@ -38,6 +38,7 @@ struct Place {
     const char* name;
     bool withSounds;
 };
+void PrintTo(const Place& c, std::ostream* os) { *os << c.name; }
 
 class PerfectGame : public Game, public ::testing::WithParamInterface<Place> {};
 
@@ -105,6 +106,7 @@ struct MissCase {
     Answer first;
     bool clickedTurnsWrong;
 };
+void PrintTo(const MissCase& c, std::ostream* os) { *os << c.name; }
 
 class MissedFirstAnswer : public Game, public ::testing::WithParamInterface<MissCase> {};
 
@@ -146,6 +148,7 @@ struct RangeCase {
     std::u16string_view left, right;
     int lowest, highest;
 };
+void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.name; }
 
 class RangeMidQuestion : public Game, public ::testing::WithParamInterface<RangeCase> {};
 
