@@ -25,6 +25,10 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr double kAttackSeconds = 0.006;   // note onset, no click
 constexpr double kReleaseSeconds = 0.025;  // note and file end, no click
 constexpr double kVibratoDepth = 0.006;    // relative pitch swing
+// Every file ends in silence: when a sample ends, the sound output drops
+// what it still holds buffered (about 0.18 s, measured on a PulseAudio
+// server), so what it drops is this silence and never the end of the cue.
+constexpr double kTrailingSilenceSeconds = 0.25;
 
 // A tone colour: relative frequency and level of each partial.
 struct Partial {
@@ -90,8 +94,8 @@ public:
         }
     }
 
-    // Scales to the given peak and fades both ends of the file, the end
-    // over tailSeconds.
+    // Scales to the given peak, fades both ends of the sound, the end over
+    // tailSeconds, and appends the trailing silence.
     std::vector<std::int16_t> Finish(double peak, double tailSeconds = kReleaseSeconds) const {
         double highest = 0.0;
         for (double s : samples_) highest = std::max(highest, std::abs(s));
@@ -104,6 +108,7 @@ public:
                                           (n - 1.0 - static_cast<double>(i)) / kSampleRate / tailSeconds});
             out[i] = static_cast<std::int16_t>(std::lround(samples_[i] * gain * edge * 32767.0));
         }
+        out.resize(out.size() + static_cast<std::size_t>(kTrailingSilenceSeconds * kSampleRate), 0);
         return out;
     }
 
@@ -113,36 +118,36 @@ private:
 
 // Start: three rising bell notes, the last one left to ring.
 std::vector<std::int16_t> StartChime() {
-    constexpr double kSeconds = 0.75;
+    constexpr double kSeconds = 0.53;
     Track c(kSeconds);
-    c.Add({0.00, 0.30, Pitch(kC6), 0.8, 0.12, kBell});
-    c.Add({0.11, 0.30, Pitch(kE6), 0.8, 0.12, kBell});
-    c.Add({0.22, 0.53, Pitch(kG6), 1.0, 0.18, kBell});
+    c.Add({0.00, 0.26, Pitch(kC6), 0.8, 0.11, kBell});
+    c.Add({0.10, 0.26, Pitch(kE6), 0.8, 0.11, kBell});
+    c.Add({0.20, 0.33, Pitch(kG6), 1.0, 0.14, kBell});
     return c.Finish(0.7);
 }
 
 // Right: a quick bright "ding-ding" a major third up.
 std::vector<std::int16_t> RightDing() {
-    constexpr double kSeconds = 0.5;
+    constexpr double kSeconds = 0.33;
     Track c(kSeconds);
-    c.Add({0.00, 0.20, Pitch(kG6), 0.7, 0.10, kBell});
-    c.Add({0.08, 0.42, Pitch(kC7), 1.0, 0.13, kBell});
+    c.Add({0.00, 0.16, Pitch(kG6), 0.7, 0.08, kBell});
+    c.Add({0.07, 0.26, Pitch(kC7), 1.0, 0.10, kBell});
     return c.Finish(0.7);
 }
 
 // Wrong: two soft low hollow tones falling a third; quiet and rounded.
 std::vector<std::int16_t> WrongBuzz() {
-    constexpr double kSeconds = 0.5;
+    constexpr double kSeconds = 0.33;
     Track c(kSeconds);
-    c.Add({0.00, 0.22, Pitch(kA3), 1.0, 0.25, kHollow, 9.0});
-    c.Add({0.20, 0.30, Pitch(kF3), 1.0, 0.25, kHollow, 9.0});
+    c.Add({0.00, 0.16, Pitch(kA3), 1.0, 0.2, kHollow, 9.0});
+    c.Add({0.14, 0.19, Pitch(kF3), 1.0, 0.2, kHollow, 9.0});
     return c.Finish(0.4, 0.1);
 }
 
 // Perfect: a small brass fanfare, up the major chord to a held chord that
 // rings out under a bell.
 std::vector<std::int16_t> Fanfare() {
-    constexpr double kSeconds = 2.3;
+    constexpr double kSeconds = 2.2;
     constexpr double kVibrato = 5.5;
     Track c(kSeconds);
     c.Add({0.00, 0.14, Pitch(kC5), 0.8, 0.0, kBrass, kVibrato});
@@ -161,14 +166,14 @@ std::vector<std::int16_t> Fanfare() {
 // Try again: a gentle wooden tune that steps down and climbs back up,
 // ending on a hopeful note rather than a sad one.
 std::vector<std::int16_t> TryAgain() {
-    constexpr double kSeconds = 1.9;
+    constexpr double kSeconds = 1.85;
     Track c(kSeconds);
     c.Add({0.00, 0.40, Pitch(kG5), 0.9, 0.22, kWood});
     c.Add({0.28, 0.40, Pitch(kE5), 0.9, 0.22, kWood});
     c.Add({0.56, 0.45, Pitch(kC5), 0.9, 0.25, kWood});
     c.Add({0.98, 0.30, Pitch(kD5), 0.8, 0.20, kWood});
     c.Add({1.18, 0.30, Pitch(kE5), 0.8, 0.20, kWood});
-    c.Add({1.38, 0.52, Pitch(kA5), 1.0, 0.28, kWood});
+    c.Add({1.38, 0.47, Pitch(kA5), 1.0, 0.26, kWood});
     return c.Finish(0.6, 0.2);
 }
 

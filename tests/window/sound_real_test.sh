@@ -1,0 +1,190 @@
+#!/usr/bin/env bash
+# What a real sound server hears from the cue player. Starts a private
+# PulseAudio server with a null sink, records the sink's monitor while
+# sound_cue_script plays cues in a set order, and measures each recording:
+#   - a cue is heard (amplitude above zero) for about its own length;
+#   - a cue asked for while the first still sounds is dropped (the sound
+#     lasts only as long as the first cue);
+#   - a cue after the first has ended is played;
+#   - StopSound silences at once (the sound ends at the stop).
+# Usage: sound_real_test.sh <sound_cue_script> <run folder holding oto/>
+# Exits 77 (skipped) when no server can be started, unless CI=true: there
+# that is a failure.
+set -uo pipefail
+
+player=$(realpath "$1")
+run_dir=$(realpath "$2")
+
+readonly kServerWaitTries=50     # x 0.1 s for the server to answer
+readonly kRecordLeadSeconds=0.4  # recording runs before and after each script
+readonly kScriptTimeoutSeconds=20
+readonly kSilence=0.1%           # below this a sample counts as silence
+readonly kMinPeak=0.05
+
+skip() {
+  if [ "${CI:-}" = "true" ]; then
+    echo "FAIL: $*"
+    exit 1
+  fi
+  echo "SKIP: $*"
+  exit 77
+}
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+for tool in pulseaudio pactl parec sox soxi; do
+  command -v "$tool" >/dev/null || skip "$tool is not installed"
+done
+[ -d "$run_dir/oto" ] || { echo "FAIL: no cue files in $run_dir/oto"; exit 1; }
+
+work=$(mktemp -d)
+server_pid=""
+recorder_pid=""
+cleanup() {
+  [ -n "$recorder_pid" ] && kill "$recorder_pid" 2>/dev/null
+  if [ -n "$server_pid" ]; then
+    kill "$server_pid" 2>/dev/null
+    wait "$server_pid" 2>/dev/null
+  fi
+  if [ -n "${SOUND_TEST_KEEP:-}" ]; then echo "recordings kept in $work"; else rm -rf "$work"; fi
+}
+trap cleanup EXIT
+
+# A server of our own: its own runtime folder, no D-Bus, no other sinks.
+unset PULSE_SERVER PULSE_SINK
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+# No rewinds: a rewound null sink has already handed the rewound samples to
+# its monitor, and the recording loses its place in time.
+printf '%s\n' \
+  'load-module module-null-sink sink_name=nullsink rate=44100 norewinds=1' \
+  'set-default-sink nullsink' \
+  'load-module module-native-protocol-unix' >"$work/server.pa"
+pulseaudio -n -F "$work/server.pa" --exit-idle-time=-1 --daemonize=no --disallow-exit \
+  --log-target=file:"$work/server.log" &
+server_pid=$!
+for ((i = 0; i < kServerWaitTries; i++)); do
+  timeout 2 pactl info >/dev/null 2>&1 && break
+  kill -0 "$server_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if ! timeout 2 pactl info >/dev/null 2>&1; then
+  cat "$work/server.log" 2>/dev/null
+  skip "the PulseAudio server did not start"
+fi
+
+# The player finds the cues under its working directory.
+mkdir "$work/play"
+cp -r "$run_dir/oto" "$work/play/oto"
+
+# record NAME STEP...: records the sink while the script plays the steps;
+# the script's report lands in NAME.out.
+record() {
+  local name=$1
+  shift
+  # Raw samples: parec's WAV writer loses the end of a recording that is
+  # interrupted, raw output keeps every sample received.
+  parec -d nullsink.monitor --latency-msec=20 --raw --format=s16le --channels=1 --rate=44100 \
+    >"$work/$name.raw" &
+  recorder_pid=$!
+  sleep "$kRecordLeadSeconds"
+  (cd "$work/play" && timeout "$kScriptTimeoutSeconds" "$player" "$@") >"$work/$name.out"
+  local rc=$?
+  sleep "$kRecordLeadSeconds"
+  kill -INT "$recorder_pid"
+  timeout 5 tail --pid="$recorder_pid" -f /dev/null
+  recorder_pid=""
+  sox -t raw -r 44100 -e signed -b 16 -c 1 "$work/$name.raw" "$work/$name.wav"
+  [ "$rc" -eq 0 ] || fail "$name: the script ended with $rc"
+}
+
+peak() {
+  sox "$work/$1.wav" -n stat 2>&1 | awk '/^Maximum amplitude/ {print $3}'
+}
+
+# Seconds from the first to the last sample above the silence level of a
+# WAV file.
+sound_length_of() {
+  local trimmed=$work/trimmed.wav
+  rm -f "$trimmed"
+  sox "$1" "$trimmed" silence 1 0.002 "$kSilence" reverse silence 1 0.002 "$kSilence" reverse \
+    2>/dev/null
+  local s
+  s=$(soxi -D "$trimmed" 2>/dev/null)
+  echo "${s:-0}"
+}
+
+# ... of a recording.
+sound_length() {
+  sound_length_of "$work/$1.wav"
+}
+
+# expect_report NAME "LINE..." : the script's report, line by line.
+expect_report() {
+  local want
+  want=$(printf '%s\n' "${@:2}")
+  [ "$(cat "$work/$1.out")" = "$want" ] ||
+    fail "$1: report was '$(tr '\n' ';' <"$work/$1.out")', expected '$(echo "$want" | tr '\n' ';')'"
+}
+
+# expect_between NAME WHAT VALUE LOW HIGH
+expect_between() {
+  if awk -v v="$3" -v lo="$4" -v hi="$5" 'BEGIN {exit !(v >= lo && v <= hi)}'; then
+    echo "ok: $1: $2 $3 (within $4..$5)"
+  else
+    fail "$1: $2 $3, expected $4..$5"
+  fi
+}
+
+# How long each cue sounds (its file ends in silence).
+start_len=$(sound_length_of "$run_dir/oto/ata_a03.wav")
+wrong_len=$(sound_length_of "$run_dir/oto/ta_ge_quiz_no02.wav")
+perfect_len=$(sound_length_of "$run_dir/oto/muci_fan_10.wav")
+tolerance=0.1  # timing of the script's steps and of the server
+
+# One cue, heard whole.
+record heard Start 1500
+expect_report heard "Start Sounding"
+expect_between heard peak "$(peak heard)" "$kMinPeak" 1
+expect_between heard "sound length" "$(sound_length heard)" \
+  "$(awk -v l="$start_len" -v t="$tolerance" 'BEGIN {print l - t}')" \
+  "$(awk -v l="$start_len" -v t="$tolerance" 'BEGIN {print l + t}')"
+
+# A second cue 0.2 s into the first is dropped: only the first is heard.
+record dropped Start 200 Perfect 3000
+expect_report dropped "Start Sounding" "Perfect DroppedBusy"
+expect_between dropped "sound length" "$(sound_length dropped)" \
+  "$(awk -v l="$start_len" -v t="$tolerance" 'BEGIN {print l - t}')" \
+  "$(awk -v l="$start_len" -v t="$tolerance" 'BEGIN {print l + t}')"
+
+# A cue after the first has ended is played: the sound runs from the start
+# of the first to the end of the second.
+gap_ms=800
+record after Right "$gap_ms" Wrong 1200
+expect_report after "Right Sounding" "Wrong Sounding"
+after_len=$(awk -v g="$gap_ms" -v w="$wrong_len" 'BEGIN {print g / 1000 + w}')
+expect_between after "sound length" "$(sound_length after)" \
+  "$(awk -v l="$after_len" -v t="$tolerance" 'BEGIN {print l - t}')" \
+  "$(awk -v l="$after_len" -v t="$tolerance" 'BEGIN {print l + t}')"
+
+# StopSound 0.8 s into the fanfare: silence from there on. What the server
+# still held buffered at the stop is dropped too, so the sound may end a
+# little before the stop, never after it.
+stop_ms=800
+record stopped Perfect "$stop_ms" stop 2500
+expect_report stopped "Perfect Sounding"
+expect_between stopped peak "$(peak stopped)" "$kMinPeak" 1
+expect_between stopped "sound length" "$(sound_length stopped)" \
+  "$(awk -v s="$stop_ms" 'BEGIN {print s / 2000}')" \
+  "$(awk -v s="$stop_ms" -v t="$tolerance" 'BEGIN {print s / 1000 + t}')"
+echo "(the whole fanfare sounds $perfect_len s)"
+
+if [ "$failures" -gt 0 ]; then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "all sound checks passed"

@@ -1,0 +1,27 @@
+# Tests of the sound cue player: the WAV header reader, the player with no
+# sound device, and what a real sound server hears.
+add_executable(sound_tests
+  sound_main.cpp
+  sound_wav_bytes.cpp
+  sound_wav_info_test.cpp
+  sound_no_device_test.cpp)
+target_link_libraries(sound_tests PRIVATE drill_window GTest::gtest)
+gtest_discover_tests(sound_tests
+  DISCOVERY_TIMEOUT 60
+  PROPERTIES TIMEOUT 60 LABELS sound)
+
+# Plays cues in a scripted order against the run folder's oto/.
+add_executable(sound_cue_script sound_cue_script.cpp)
+target_link_libraries(sound_cue_script PRIVATE drill_window)
+if(TARGET oto)
+  add_dependencies(sound_cue_script oto)
+endif()
+
+# Starts a PulseAudio server with a null sink, records its monitor while the
+# script plays, and measures the recordings. Skips (77) when no server can be
+# started, except under CI=true, where that fails.
+add_test(NAME sound_real
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/sound_real_test.sh
+          $<TARGET_FILE:sound_cue_script> ${DRILL_RUN_DIR})
+set_tests_properties(sound_real PROPERTIES
+  SKIP_RETURN_CODE 77 TIMEOUT 120 LABELS sound RUN_SERIAL TRUE)
