@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# CPU use and lateness of the real window's waits. Plays one game offscreen
+# per run (some questions left to their 10 s limit, the others answered
+# after a delay) and prints the figures. The float32 time of day has a
+# step of 0.5 to 7.8 ms depending on the hour, so the game runs three
+# times, with the local time set (through TZ) to about 03:00, 12:00 and
+# 21:00: steps of 0.98 or less, 3.9 and 7.8 ms.
+# Arguments: questions left to the limit (2), answer delay in ms (500).
+# A benchmark, not a test: it prints and asserts nothing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${BUILD_DIR:-build}
+cmake --build "$build" --target bench_window_waits oto >/dev/null
+bench=$(realpath "$build/bench/bench_window_waits")
+# From the run folder, so that the cues are found and played.
+cd "$build/run"
+utc_hour=$((10#$(date -u +%H)))
+for local_hour in 3 12 21; do
+  shift_hours=$(( (local_hour - utc_hour + 36) % 24 - 12 ))  # -12..11
+  # POSIX TZ counts hours west of Greenwich: local = UTC + shift.
+  TZ="LOC$((-shift_hours))" QT_QPA_PLATFORM=offscreen "$bench" "${1:-2}" "${2:-500}" \
+    2> >(grep -v -e propagateSizeHints -e XDG_RUNTIME_DIR -e PulseAudio -e "audio device" >&2)
+  echo
+done
