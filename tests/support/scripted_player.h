@@ -4,6 +4,7 @@
 // each question began and when its circle or cross showed.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -28,6 +29,10 @@ struct QuestionTrace {
     double startMs = 0.0;   // virtual time at which the wait began
     double verdictMs = -1;  // when the circle or the cross showed; -1 before
     bool right = false;     // the circle showed
+    float startClock = 0;   // clock readings at those two instants
+    float verdictClock = 0;
+    int correctButton = 0;  // correctButton and pickedButton at the verdict
+    int pickedButton = 0;
 };
 
 class ScriptedPlayer : public FakeServices {
@@ -60,13 +65,25 @@ public:
         if (c == Of(Name::Shape1) || c == Of(Name::Line5)) {
             questions.back().verdictMs = NowMs();
             questions.back().right = (c == Of(Name::Shape1));
+            questions.back().verdictClock = ClockSeconds();
+            questions.back().correctButton = state_.correctButton;
+            questions.back().pickedButton = state_.pickedButton;
         }
+    }
+
+    // Cues join the control log, so that their place among the steps shows.
+    void PlayCue(Cue cue) override {
+        FakeServices::PlayCue(cue);
+        static constexpr std::array<const char*, 5> kCueNames = {"CueStart", "CueRight", "CueWrong",
+                                                                 "CuePerfect", "CueTryAgain"};
+        log.push_back(std::string("cue ") + kCueNames.at(static_cast<std::size_t>(cue)));
     }
 
 private:
     void BeginQuestion(std::u16string_view label) {
         const int index = static_cast<int>(questions.size());
         questions.push_back({std::u16string(label), NowMs()});
+        questions.back().startClock = ClockSeconds();
         if (static_cast<std::size_t>(index) < moves.size()) {
             const Move m = moves[static_cast<std::size_t>(index)];
             if (m.reply != Reply::None) {
