@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QPixmap>
+#include <algorithm>
 
 #include "tests/window/gui_harness.h"
 #include "window/layout_table.h"
