@@ -75,6 +75,8 @@ TEST_P(PerfectGame, CongratulatesAndSetsTheBestTimeAndTodaysFirst) {
     EXPECT_EQ(Caption(*form, Of(Name::Label12)), QuestionLabel(10));
     EXPECT_TRUE(form->Control(Of(Name::Command1))->isEnabled());
     EXPECT_FALSE(form->Timer1()->isActive());
+    // The stopwatch ticked through the game's ten pauses of a second each.
+    EXPECT_NE(Caption(*form, Of(Name::Command4)), "0:00");
 
     // The time as stored: whole seconds to the nearest, ties to even.
     const int seconds = static_cast<int>(std::nearbyint(form->State().gameSeconds));
