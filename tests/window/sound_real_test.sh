@@ -2,21 +2,21 @@
 # What a real sound server hears from the cue player. Starts a private
 # PulseAudio server with a null sink, records the sink's monitor while
 # sound_cue_script plays cues in a set order, and measures each recording:
-#   - a cue is heard (amplitude above zero) for about its own length;
+#   - each cue is heard (amplitude above zero), and heard whole;
 #   - a cue asked for while the first still sounds is dropped (the sound
 #     lasts only as long as the first cue);
 #   - a cue after the first has ended is played;
 #   - StopSound silences at once (the sound ends at the stop).
 # Usage: sound_real_test.sh <sound_cue_script> <run folder holding oto/>
 # Exits 77 (skipped) when no server can be started, unless CI=true: there
-# that is a failure.
+# that is a failure. SOUND_TEST_KEEP=1 keeps the recordings for a look.
 set -uo pipefail
 
 player=$(realpath "$1")
 run_dir=$(realpath "$2")
 
 readonly kServerWaitTries=50     # x 0.1 s for the server to answer
-readonly kRecordLeadSeconds=0.4  # recording runs before and after each script
+readonly kRecordLeadSeconds=0.3  # recording runs before and after each script
 readonly kScriptTimeoutSeconds=20
 readonly kSilence=0.1%           # below this a sample counts as silence
 readonly kMinPeak=0.05
@@ -45,10 +45,10 @@ work=$(mktemp -d)
 server_pid=""
 recorder_pid=""
 cleanup() {
-  [ -n "$recorder_pid" ] && kill "$recorder_pid" 2>/dev/null
+  [ -n "$recorder_pid" ] && kill -KILL "$recorder_pid" 2>/dev/null
   if [ -n "$server_pid" ]; then
     kill "$server_pid" 2>/dev/null
-    wait "$server_pid" 2>/dev/null
+    timeout 5 tail --pid="$server_pid" -f /dev/null || kill -KILL "$server_pid" 2>/dev/null
   fi
   if [ -n "${SOUND_TEST_KEEP:-}" ]; then echo "recordings kept in $work"; else rm -rf "$work"; fi
 }
@@ -141,18 +141,27 @@ expect_between() {
 }
 
 # How long each cue sounds (its file ends in silence).
-start_len=$(sound_length_of "$run_dir/oto/ata_a03.wav")
-wrong_len=$(sound_length_of "$run_dir/oto/ta_ge_quiz_no02.wav")
-perfect_len=$(sound_length_of "$run_dir/oto/muci_fan_10.wav")
+declare -A file_of=([Start]=ata_a03.wav [Right]=ta_ge_quiz_yes02.wav [Wrong]=ta_ge_quiz_no02.wav
+                    [Perfect]=muci_fan_10.wav [TryAgain]=ata_a10.wav)
+declare -A sounds_for
+for cue in "${!file_of[@]}"; do
+  sounds_for[$cue]=$(sound_length_of "$run_dir/oto/${file_of[$cue]}")
+done
 tolerance=0.1  # timing of the script's steps and of the server
 
-# One cue, heard whole.
-record heard Start 1500
-expect_report heard "Start Sounding"
-expect_between heard peak "$(peak heard)" "$kMinPeak" 1
-expect_between heard "sound length" "$(sound_length heard)" \
-  "$(awk -v l="$start_len" -v t="$tolerance" 'BEGIN {print l - t}')" \
-  "$(awk -v l="$start_len" -v t="$tolerance" 'BEGIN {print l + t}')"
+# Each cue alone is heard, and heard whole.
+for cue in Start Right Wrong Perfect TryAgain; do
+  len=${sounds_for[$cue]}
+  record "heard-$cue" "$cue" "$(awk -v l="$len" 'BEGIN {printf "%d", l * 1000 + 500}')"
+  expect_report "heard-$cue" "$cue Sounding"
+  expect_between "heard-$cue" peak "$(peak "heard-$cue")" "$kMinPeak" 1
+  expect_between "heard-$cue" "sound length" "$(sound_length "heard-$cue")" \
+    "$(awk -v l="$len" -v t="$tolerance" 'BEGIN {print l - t}')" \
+    "$(awk -v l="$len" -v t="$tolerance" 'BEGIN {print l + t}')"
+done
+start_len=${sounds_for[Start]}
+wrong_len=${sounds_for[Wrong]}
+perfect_len=${sounds_for[Perfect]}
 
 # A second cue 0.2 s into the first is dropped: only the first is heard.
 record dropped Start 200 Perfect 3000
