@@ -42,7 +42,11 @@ std::string FakeServices::Describe(ControlId c) {
     switch (c.name) {
         case Name::Command3: case Name::Option1: case Name::jikan1: case Name::jyun1:
         case Name::Label13:
-            s += "(" + std::to_string(c.index) + ")";
+            // Appended piece by piece: GCC 12 at -O3 warns (-Wrestrict) on the
+            // temporary of "(" + ... + ")".
+            s += '(';
+            s += std::to_string(c.index);
+            s += ')';
             break;
         default: break;
     }
