@@ -49,11 +49,11 @@ constexpr std::array<Partial, 6> kBrass{
 constexpr std::array<Partial, 3> kHollow{{{1.0, 1.0}, {3.0, 0.18}, {5.0, 0.05}}};
 
 struct Note {
-    double start;     // seconds
-    double length;    // seconds, release included
+    double start;   // seconds
+    double length;  // seconds, release included
     double hz;
-    double level;     // before the cue is normalised
-    double decay;     // seconds for the level to fall to 1/e; 0 holds it
+    double level;  // before the cue is normalised
+    double decay;  // seconds for the level to fall to 1/e; 0 holds it
     Timbre timbre;
     double vibratoHz = 0.0;
 };
@@ -68,7 +68,8 @@ constexpr int kF3 = -16, kA3 = -12, kC5 = 3, kD5 = 5, kE5 = 7, kG5 = 10, kA5 = 1
 
 class Track {
 public:
-    explicit Track(double seconds) : samples_(static_cast<std::size_t>(seconds * kSampleRate), 0.0) {}
+    explicit Track(double seconds)
+        : samples_(static_cast<std::size_t>(seconds * kSampleRate), 0.0) {}
 
     void Add(const Note& n) {
         const auto first = static_cast<std::size_t>(n.start * kSampleRate);
@@ -81,8 +82,8 @@ public:
             // Vibrato swings the pitch by kVibratoDepth around the note: the
             // phase is the integral of that frequency.
             const double wobble = n.vibratoHz > 0.0 ? -kVibratoDepth / (kTwoPi * n.vibratoHz) *
-                                                           std::cos(kTwoPi * n.vibratoHz * t)
-                                                     : 0.0;
+                                                          std::cos(kTwoPi * n.vibratoHz * t)
+                                                    : 0.0;
             double v = 0.0;
             for (const Partial& p : n.timbre) {
                 // Upper partials die away faster, as on a struck bar.
@@ -104,8 +105,9 @@ public:
         std::vector<std::int16_t> out(samples_.size());
         for (std::size_t i = 0; i < samples_.size(); ++i) {
             const double t = static_cast<double>(i) / kSampleRate;
-            const double edge = std::min({1.0, t / kAttackSeconds,
-                                          (n - 1.0 - static_cast<double>(i)) / kSampleRate / tailSeconds});
+            const double edge =
+                std::min({1.0, t / kAttackSeconds,
+                          (n - 1.0 - static_cast<double>(i)) / kSampleRate / tailSeconds});
             out[i] = static_cast<std::int16_t>(std::lround(samples_[i] * gain * edge * 32767.0));
         }
         out.resize(out.size() + static_cast<std::size_t>(kTrailingSilenceSeconds * kSampleRate), 0);

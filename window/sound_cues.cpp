@@ -69,8 +69,9 @@ void SoundCues::PlayCue(Cue cue) {
     effect_.reset();
     started_.start();
     length_ = info->Duration();
-    // Without an output device QSoundEffect would warn on every play, so it
-    // is not touched at all. The cue still holds the player for its length,
+    // Without an output device QSoundEffect would warn on every cue, so it
+    // is not touched at all; Qt's one warning when it finds no sound server
+    // comes once, at the first cue. The cue still holds the player for its length,
     // so the cues that get dropped are the same with or without a device.
     // (The device list is cached by Qt: the check costs next to nothing.)
     if (QMediaDevices::audioOutputs().isEmpty()) {
@@ -79,7 +80,8 @@ void SoundCues::PlayCue(Cue cue) {
     }
     // A fresh effect for each cue takes the file as it is now.
     effect_ = std::make_unique<QSoundEffect>();
-    effect_->setSource(QUrl::fromLocalFile(QFileInfo(QString::fromStdString(path.string())).absoluteFilePath()));
+    const QString absolute = QFileInfo(QString::fromStdString(path.string())).absoluteFilePath();
+    effect_->setSource(QUrl::fromLocalFile(absolute));
     effect_->play();
     last_ = CueOutcome::Sounding;
 }

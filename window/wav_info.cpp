@@ -87,7 +87,8 @@ std::optional<WavInfo> ParseWav(std::span<const std::uint8_t> bytes) {
             if (!tag) return std::nullopt;
             WavInfo w;
             w.channels = Le16(fmt, 2);
-            w.sampleRate = static_cast<int>(std::min<std::uint32_t>(Le32(fmt, 4), kMaxSampleRate + 1));
+            w.sampleRate =
+                static_cast<int>(std::min<std::uint32_t>(Le32(fmt, 4), kMaxSampleRate + 1));
             w.blockAlign = Le16(fmt, 12);
             w.bitsPerSample = Le16(fmt, 14);
             if (!FormatIsSane(w, *tag)) return std::nullopt;

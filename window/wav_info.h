@@ -13,9 +13,9 @@ namespace drill {
 
 struct WavInfo {
     int channels = 0;
-    int sampleRate = 0;      // frames per second
+    int sampleRate = 0;  // frames per second
     int bitsPerSample = 0;
-    int blockAlign = 0;      // bytes per frame, all channels
+    int blockAlign = 0;           // bytes per frame, all channels
     std::uint32_t dataBytes = 0;  // sample bytes actually present
 
     std::uint32_t Frames() const;

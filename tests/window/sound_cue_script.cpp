@@ -22,10 +22,10 @@ struct NamedCue {
     drill::Cue cue;
 };
 constexpr std::array<NamedCue, 5> kCues{{{"Start", drill::CueStart},
-                                          {"Right", drill::CueRight},
-                                          {"Wrong", drill::CueWrong},
-                                          {"Perfect", drill::CuePerfect},
-                                          {"TryAgain", drill::CueTryAgain}}};
+                                         {"Right", drill::CueRight},
+                                         {"Wrong", drill::CueWrong},
+                                         {"Perfect", drill::CuePerfect},
+                                         {"TryAgain", drill::CueTryAgain}}};
 
 const char* OutcomeName(drill::CueOutcome o) {
     switch (o) {

@@ -42,7 +42,9 @@ protected:
     }
     void TearDown() override { std::filesystem::current_path(previous_); }
 
-    static void WriteCue(Cue cue, int ms) { test::WriteFile(std::string(CuePath(cue)), test::SilentWav(ms)); }
+    static void WriteCue(Cue cue, int ms) {
+        test::WriteFile(std::string(CuePath(cue)), test::SilentWav(ms));
+    }
 
     SoundCues sound_;
 

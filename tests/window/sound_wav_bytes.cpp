@@ -25,8 +25,9 @@ Bytes Chunk(std::string_view id, const Bytes& body, std::optional<std::uint32_t>
 }
 
 Bytes FmtChunk(const FmtFields& f) {
-    const auto align = f.blockAlign != 0 ? f.blockAlign
-                                         : static_cast<std::uint16_t>(f.channels * f.bitsPerSample / 8);
+    const auto align = f.blockAlign != 0
+                           ? f.blockAlign
+                           : static_cast<std::uint16_t>(f.channels * f.bitsPerSample / 8);
     Bytes body;
     Put(body, f.subFormat != 0 ? 0xFFFEU : f.format, 2);
     Put(body, f.channels, 2);
@@ -35,18 +36,20 @@ Bytes FmtChunk(const FmtFields& f) {
     Put(body, align, 2);
     Put(body, f.bitsPerSample, 2);
     if (f.subFormat != 0) {
-        Put(body, 22, 2);                // extension size
-        Put(body, f.bitsPerSample, 2);   // valid bits
-        Put(body, 0, 4);                 // channel mask
-        Put(body, f.subFormat, 2);       // GUID: format tag, then the fixed tail
-        for (std::uint8_t g : {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00,
-                               0x38, 0x9B, 0x71})
+        Put(body, 22, 2);               // extension size
+        Put(body, f.bitsPerSample, 2);  // valid bits
+        Put(body, 0, 4);                // channel mask
+        Put(body, f.subFormat, 2);      // GUID: format tag, then the fixed tail
+        for (std::uint8_t g :
+             {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71})
             body.push_back(g);
     }
     return Chunk("fmt ", body);
 }
 
-Bytes DataChunk(std::uint32_t bytes) { return Chunk("data", Bytes(bytes, 0)); }
+Bytes DataChunk(std::uint32_t bytes) {
+    return Chunk("data", Bytes(bytes, 0));
+}
 
 Bytes Riff(const std::vector<Bytes>& chunks, std::string_view form) {
     Bytes inner;
@@ -67,7 +70,8 @@ Bytes SilentWav(int ms) {
 void WriteFile(const std::filesystem::path& path, const Bytes& bytes) {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 }  // namespace drill::test

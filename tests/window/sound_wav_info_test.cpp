@@ -48,16 +48,17 @@ TEST_P(WavGood, IsTakenWithItsFormatAndLength) {
 INSTANTIATE_TEST_SUITE_P(
     Headers, WavGood,
     testing::Values(
-        GoodCase{"Pcm16Mono", Riff({FmtChunk({}), DataChunk(44100 * 2)}), 1, 44100, 16, 44100, 1000},
+        GoodCase{"Pcm16Mono", Riff({FmtChunk({}), DataChunk(44100 * 2)}), 1, 44100, 16, 44100,
+                 1000},
         GoodCase{"OneFrameRoundsUp", Riff({FmtChunk({}), DataChunk(2)}), 1, 44100, 16, 1, 1},
         GoodCase{"Pcm8Stereo",
                  Riff({FmtChunk({.channels = 2, .sampleRate = 8000, .bitsPerSample = 8}),
                        DataChunk(2 * 4000)}),
                  2, 8000, 8, 4000, 500},
-        GoodCase{"Float32", Riff({FmtChunk({.format = 3, .bitsPerSample = 32}), DataChunk(4 * 441)}),
-                 1, 44100, 32, 441, 10},
-        GoodCase{"ExtensiblePcm",
-                 Riff({FmtChunk({.subFormat = 1}), DataChunk(2 * 4410)}), 1, 44100,
+        GoodCase{"Float32",
+                 Riff({FmtChunk({.format = 3, .bitsPerSample = 32}), DataChunk(4 * 441)}), 1, 44100,
+                 32, 441, 10},
+        GoodCase{"ExtensiblePcm", Riff({FmtChunk({.subFormat = 1}), DataChunk(2 * 4410)}), 1, 44100,
                  16, 4410, 100},
         // An odd-sized chunk before the sound is skipped with its pad byte.
         GoodCase{"OtherChunksFirst",
@@ -66,10 +67,10 @@ INSTANTIATE_TEST_SUITE_P(
                  1, 44100, 16, 441, 10},
         // A file cut short counts only the samples it holds.
         GoodCase{"DataClaimsMoreThanPresent",
-                 Riff({FmtChunk({}), Chunk("data", Bytes(2 * 441, 0), 0xFFFFFFFFU)}), 1, 44100,
-                 16, 441, 10},
-        GoodCase{"OddSampleByteIgnored", Riff({FmtChunk({}), DataChunk(2 * 441 + 1)}), 1, 44100,
-                 16, 441, 10}),
+                 Riff({FmtChunk({}), Chunk("data", Bytes(2 * 441, 0), 0xFFFFFFFFU)}), 1, 44100, 16,
+                 441, 10},
+        GoodCase{"OddSampleByteIgnored", Riff({FmtChunk({}), DataChunk(2 * 441 + 1)}), 1, 44100, 16,
+                 441, 10}),
     [](const testing::TestParamInfo<GoodCase>& i) { return i.param.name; });
 
 struct BadCase {
@@ -79,18 +80,20 @@ struct BadCase {
 
 class WavBroken : public testing::TestWithParam<BadCase> {};
 
-TEST_P(WavBroken, IsRefused) { EXPECT_FALSE(ParseWav(GetParam().bytes).has_value()); }
+TEST_P(WavBroken, IsRefused) {
+    EXPECT_FALSE(ParseWav(GetParam().bytes).has_value());
+}
 
 const Bytes kGood = Riff({FmtChunk({}), DataChunk(2 * 441)});
 
 INSTANTIATE_TEST_SUITE_P(
     Headers, WavBroken,
     testing::Values(
-        BadCase{"Empty", {}},
-        BadCase{"ShorterThanRiffHeader", Cut(kGood, 11)},
+        BadCase{"Empty", {}}, BadCase{"ShorterThanRiffHeader", Cut(kGood, 11)},
         BadCase{"NotRiff", Bytes{'R', 'I', 'F', 'X', 0, 0, 0, 0, 'W', 'A', 'V', 'E'}},
         BadCase{"NotWave", Riff({FmtChunk({}), DataChunk(2)}, "AVI ")},
-        BadCase{"TextFile", Bytes{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '\n', 'x'}},
+        BadCase{"TextFile",
+                Bytes{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '\n', 'x'}},
         BadCase{"CutInsideFmt", Cut(kGood, 12 + 8 + 10)},
         BadCase{"CutBeforeData", Cut(kGood, 12 + 8 + 16)},
         BadCase{"NoFmt", Riff({DataChunk(2 * 441)})},
