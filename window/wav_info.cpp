@@ -87,6 +87,7 @@ std::optional<WavInfo> ParseWav(std::span<const std::uint8_t> bytes) {
             if (!tag) return std::nullopt;
             WavInfo w;
             w.channels = Le16(fmt, 2);
+            // Capped before the cast so that a huge rate is refused, not wrapped.
             w.sampleRate =
                 static_cast<int>(std::min<std::uint32_t>(Le32(fmt, 4), kMaxSampleRate + 1));
             w.blockAlign = Le16(fmt, 12);
