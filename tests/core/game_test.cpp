@@ -107,7 +107,9 @@ GameLog SplitLog(const std::vector<std::string>& log) {
 
 double WaitMs(const QuestionTrace& q) { return q.verdictMs - q.startMs; }
 
-std::vector<std::u16string> EverySecond(int count) {
+// The stopwatch texts 0:00, 0:03, ... below `count` seconds: what a question
+// start sees when every question takes three seconds.
+std::vector<std::u16string> StopwatchEveryThreeSeconds(int count) {
     std::vector<std::u16string> texts;
     for (int s = 0; s < count; s += 3) {
         const std::string t = "0:" + std::string(s < 10 ? "0" : "") + std::to_string(s);
@@ -187,7 +189,7 @@ TEST(PerfectGame, ShowsTheCongratulationAndSetsTheRecords) {
 
     // Every 200 ms for 30 s; each question starts just after the tick of its instant.
     EXPECT_EQ(p.io.timerTicks, 150);
-    std::vector<std::u16string> expected = EverySecond(30);
+    std::vector<std::u16string> expected = StopwatchEveryThreeSeconds(30);
     expected.front() = u"9:59";
     EXPECT_EQ(stopwatch, expected);
     EXPECT_EQ(p.io.Caption(Of(Name::Command4)), u"0:30");  // kept after the game
@@ -544,7 +546,7 @@ TEST(Midnight, AGameAcrossMidnightIsTimedByItsTrueLength) {
 
     EXPECT_LT(p.clockAtEnd, p.clockAtStart);  // the clock did start again at 0
     for (int i = 0; i < 10; ++i) EXPECT_EQ(WaitMs(p.Question(i)), 2000.0) << i;
-    EXPECT_EQ(stopwatch, EverySecond(30));
+    EXPECT_EQ(stopwatch, StopwatchEveryThreeSeconds(30));
     EXPECT_EQ(p.io.Caption(Of(Name::Command4)), u"0:30");
     EXPECT_EQ(p.state.gameSeconds, 30.0F);
     EXPECT_EQ(p.state.bestSeconds, 30);
