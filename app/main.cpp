@@ -2,14 +2,12 @@
 #include <QApplication>
 
 #include "engine/runtime.h"
-#include "window/fonts.h"
+#include "window/app_setup.h"
 #include "window/form1.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    // The classic style paints a button's face in exactly its palette colour.
-    QApplication::setStyle(QStringLiteral("Windows"));
-    drill::InstallFontSubstitutions();
+    drill::PrepareApplication();
 
     drill::Form1 window(drill::ExecutableFolder());
     window.show();

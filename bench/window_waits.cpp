@@ -22,7 +22,7 @@
 
 #include "engine/game_constants.h"
 #include "engine/runtime.h"
-#include "window/fonts.h"
+#include "window/app_setup.h"
 #include "window/form1.h"
 
 namespace {
@@ -127,8 +127,7 @@ double ClockStepMs() {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setStyle(QStringLiteral("Windows"));
-    drill::InstallFontSubstitutions();
+    drill::PrepareApplication();
     const int unanswered = argc > 1 ? std::atoi(argv[1]) : 3;
     const int answerDelayMs = argc > 2 ? std::atoi(argv[2]) : 2000;
 

@@ -4,7 +4,7 @@
 
 #include <QApplication>
 
-#include "window/fonts.h"
+#include "window/app_setup.h"
 
 int main(int argc, char* argv[]) {
     ::testing::InitGoogleTest(&argc, argv);
@@ -15,7 +15,6 @@ int main(int argc, char* argv[]) {
     if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
 
     QApplication app(argc, argv);
-    QApplication::setStyle(QStringLiteral("Windows"));
-    drill::InstallFontSubstitutions();
+    drill::PrepareApplication();
     return RUN_ALL_TESTS();
 }

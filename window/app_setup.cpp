@@ -1,0 +1,15 @@
+#include "window/app_setup.h"
+
+#include <QApplication>
+
+#include "window/fonts.h"
+
+namespace drill {
+
+void PrepareApplication() {
+    QApplication::setStyle(QStringLiteral("Windows"));
+    InstallFontSubstitutions();
+    QApplication::setFont(DesignFont(layout::kWindowFont));
+}
+
+}  // namespace drill

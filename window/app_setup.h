@@ -1,0 +1,13 @@
+// What every process that shows the window sets up once, after creating its
+// QApplication: the program itself, the GUI tests and the benchmarks.
+#pragma once
+
+namespace drill {
+
+// The classic "Windows" style, which paints a button's face in exactly its
+// palette colour (the default style tints it into a gradient); the Japanese
+// font stand-ins; and the window's own font as the application's, so the
+// question box's kana come from the same face as the window's.
+void PrepareApplication();
+
+}  // namespace drill
