@@ -25,16 +25,18 @@ std::int32_t TicksSince(std::uint32_t from, std::uint32_t to) {
     return static_cast<std::int32_t>(to - from);
 }
 
-}  // namespace
-
-void SplitSeconds(DrillState& s, std::int16_t seconds) {
-    // C++ division truncates toward zero and the remainder takes the
-    // dividend's sign, as the split wants.
-    const int q = seconds / kSecondsPerMinute;
+// C++ division truncates toward zero and the remainder takes the
+// dividend's sign, as the split wants.
+void Split(DrillState& s, std::int32_t seconds) {
+    const std::int32_t q = seconds / kSecondsPerMinute;
     s.splitSec = static_cast<std::int16_t>(seconds % kSecondsPerMinute);
     s.splitMin = static_cast<std::int16_t>(q % kMinutesPerHour);
     s.splitHour = static_cast<std::int16_t>(q / kMinutesPerHour);
 }
+
+}  // namespace
+
+void SplitSeconds(DrillState& s, std::int16_t seconds) { Split(s, seconds); }
 
 std::u16string TimeText(const DrillState& s) {
     // Parts out of range (a damaged record, a negative time) still name a
@@ -67,12 +69,9 @@ std::int32_t RoundSeconds(float seconds) {
 void Timer1Tick(DrillState& s, Services& io) {
     const float d = ElapsedSeconds(s.gameStart, io.ClockSeconds());
     const std::int32_t r = RoundSeconds(d);
-    // A game's length fits the 16-bit fields; r itself may not fit the
-    // 16-bit argument of SplitSeconds, hence the split here.
-    const std::int32_t q = r / kSecondsPerMinute;
-    s.splitSec = static_cast<std::int16_t>(r % kSecondsPerMinute);
-    s.splitMin = static_cast<std::int16_t>(q % kMinutesPerHour);
-    s.splitHour = static_cast<std::int16_t>(q / kMinutesPerHour);
+    // r may not fit the 16-bit argument of SplitSeconds; a game's length
+    // fits the 16-bit fields all the same.
+    Split(s, r);
     io.SetCaption(Of(Name::Command4), TimeText(s));
 }
 

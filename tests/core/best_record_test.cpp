@@ -153,7 +153,11 @@ TEST_P(UnopenableFile, RunsOnWithNoRecordAndWritesDoNothing) {
               GetParam() == Blocked::FolderInPlace ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(BestRecord, UnopenableFile, ::testing::Values(Blocked::FolderInPlace, Blocked::FailOpen));
+INSTANTIATE_TEST_SUITE_P(BestRecord, UnopenableFile,
+                         ::testing::Values(Blocked::FolderInPlace, Blocked::FailOpen),
+                         [](const ::testing::TestParamInfo<Blocked>& i) {
+                             return i.param == Blocked::FolderInPlace ? "FolderInPlace" : "FailOpen";
+                         });
 
 TEST_F(BestRecord, EraseAnsweredOtherThanOkChangesNothing) {
     // A queued Cancel, and a box closed without an answer (which answers Cancel).

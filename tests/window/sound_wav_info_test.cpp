@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <ostream>
 #include <string>
 
 #include "sound_wav_bytes.h"
@@ -31,6 +32,8 @@ struct GoodCase {
     std::uint32_t frames;
     long long durationMs;
 };
+// Test listings show the case's name, not its bytes.
+void PrintTo(const GoodCase& c, std::ostream* os) { *os << c.name; }
 
 class WavGood : public testing::TestWithParam<GoodCase> {};
 
@@ -77,6 +80,7 @@ struct BadCase {
     std::string name;
     Bytes bytes;
 };
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 class WavBroken : public testing::TestWithParam<BadCase> {};
 
