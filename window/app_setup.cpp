@@ -8,7 +8,6 @@ namespace drill {
 
 void PrepareApplication() {
     QApplication::setStyle(QStringLiteral("Windows"));
-    InstallFontSubstitutions();
     QApplication::setFont(DesignFont(layout::kWindowFont));
 }
 

@@ -5,9 +5,10 @@
 namespace drill {
 
 // The classic "Windows" style, which paints a button's face in exactly its
-// palette colour (the default style tints it into a gradient); the Japanese
-// font stand-ins; and the window's own font as the application's, so the
-// question box's kana come from the same face as the window's.
+// palette colour (the default style tints it into a gradient), and the
+// window's own font as the application's, so that the question box's kana
+// come from the same face as the window's. (Form1 installs the font
+// stand-ins itself.)
 void PrepareApplication();
 
 }  // namespace drill
