@@ -12,9 +12,6 @@ namespace drill {
 
 namespace {
 
-constexpr std::int32_t kSecondsPerMinute = 60;
-constexpr std::int32_t kMinutesPerHour = 60;
-constexpr std::int32_t kSecondsPerHour = kSecondsPerMinute * kMinutesPerHour;
 constexpr std::int32_t kWholeSecondsPerDay = static_cast<std::int32_t>(kSecondsPerDay);
 // The time text keeps the minutes' units digit, a colon and two seconds digits.
 constexpr std::size_t kTimeTextLength = 4;

@@ -15,6 +15,9 @@ inline constexpr int kTwipsPerPixel = 15;
 inline constexpr int kTodayStartSeconds = 180;   // each of today's five at start-up
 inline constexpr int kErasedSeconds = 180;       // best time after an erase
 inline constexpr int kNoRecordSeconds = 3600;    // best time when the file holds none
+inline constexpr int kSecondsPerMinute = 60;
+inline constexpr int kMinutesPerHour = 60;
+inline constexpr int kSecondsPerHour = kSecondsPerMinute * kMinutesPerHour;
 inline constexpr float kSecondsPerDay = 86400.0F;
 
 inline constexpr const char* kRecordFileName = "48216.rnk";

@@ -18,9 +18,6 @@ using std::chrono::nanoseconds;
 using std::chrono::steady_clock;
 using std::chrono::system_clock;
 
-constexpr double kSecondsPerHour = 3600.0;
-constexpr double kSecondsPerMinute = 60.0;
-
 std::tm LocalTime(system_clock::time_point when) {
     const std::time_t t = system_clock::to_time_t(when);
     std::tm local{};

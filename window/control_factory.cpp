@@ -17,9 +17,7 @@ using layout::Align;
 using layout::ControlSpec;
 using layout::Kind;
 
-QString Caption(const ControlSpec& spec) {
-    return QString::fromUtf16(spec.caption.data(), static_cast<qsizetype>(spec.caption.size()));
-}
+QString Caption(const ControlSpec& spec) { return ToQString(spec.caption); }
 
 Qt::Alignment LabelAlignment(Align align) {
     switch (align) {

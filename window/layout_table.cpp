@@ -17,47 +17,21 @@ constexpr bool kBold = true;
 constexpr ControlSpec Label(ControlId id, std::u16string_view caption, Box box, FontSpec font,
                             Rgb text, Rgb back, Sizing sizing, Align align = Align::Left,
                             std::optional<Name> container = std::nullopt) {
-    ControlSpec c{};
-    c.id = id;
-    c.kind = Kind::Label;
-    c.caption = caption;
-    c.box = box;
-    c.container = container;
-    c.font = font;
-    c.text = text;
-    c.back = back;
-    c.align = align;
-    c.sizing = sizing;
-    return c;
+    return {.id = id, .kind = Kind::Label, .caption = caption, .box = box, .container = container,
+            .font = font, .text = text, .back = back, .align = align, .sizing = sizing};
 }
 
 constexpr ControlSpec Button(ControlId id, std::u16string_view caption, Box box, FontSpec font,
                              Rgb face) {
-    ControlSpec c{};
-    c.id = id;
-    c.kind = Kind::PushButton;
-    c.caption = caption;
-    c.box = box;
-    c.font = font;
-    c.text = kBlack;
-    c.back = face;
-    c.align = Align::Center;
-    return c;
+    return {.id = id, .kind = Kind::PushButton, .caption = caption, .box = box, .font = font,
+            .text = kBlack, .back = face, .align = Align::Center};
 }
 
 constexpr ControlSpec Captioned(Kind kind, ControlId id, std::u16string_view caption, Box box,
                                 FontSpec font, Rgb text, Rgb back,
                                 std::optional<Name> container = std::nullopt) {
-    ControlSpec c{};
-    c.id = id;
-    c.kind = kind;
-    c.caption = caption;
-    c.box = box;
-    c.container = container;
-    c.font = font;
-    c.text = text;
-    c.back = back;
-    return c;
+    return {.id = id, .kind = kind, .caption = caption, .box = box, .container = container,
+            .font = font, .text = text, .back = back};
 }
 
 constexpr ControlSpec Option(int index, std::u16string_view caption, Box box) {
@@ -66,27 +40,15 @@ constexpr ControlSpec Option(int index, std::u16string_view caption, Box box) {
 }
 
 constexpr ControlSpec Line(ControlId id, Point from, Point to, Rgb color, int width) {
-    ControlSpec c{};
-    c.id = id;
-    c.kind = Kind::Line;
-    c.from = from;
-    c.to = to;
     const int left = std::min(from.x, to.x);
     const int top = std::min(from.y, to.y);
-    c.box = {left, top, std::max(from.x, to.x) - left, std::max(from.y, to.y) - top};
-    c.text = color;
-    c.penWidth = width;
-    return c;
+    const Box box{left, top, std::max(from.x, to.x) - left, std::max(from.y, to.y) - top};
+    return {.id = id, .kind = Kind::Line, .box = box, .from = from, .to = to, .text = color,
+            .penWidth = width};
 }
 
 constexpr ControlSpec Circle(ControlId id, Box box, Rgb color, int width) {
-    ControlSpec c{};
-    c.id = id;
-    c.kind = Kind::Circle;
-    c.box = box;
-    c.text = color;
-    c.penWidth = width;
-    return c;
+    return {.id = id, .kind = Kind::Circle, .box = box, .text = color, .penWidth = width};
 }
 
 constexpr int kMarkPen = 4;
@@ -169,10 +131,5 @@ constexpr std::array kTable{
 }  // namespace
 
 std::span<const ControlSpec> Controls() { return kTable; }
-
-const ControlSpec* Find(ControlId id) {
-    const auto it = std::ranges::find(kTable, id, &ControlSpec::id);
-    return it == kTable.end() ? nullptr : &*it;
-}
 
 }  // namespace drill::layout

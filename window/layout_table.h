@@ -39,15 +39,15 @@ struct Point {
 };
 
 struct ControlSpec {
-    ControlId id;
+    ControlId id{};
     Kind kind = Kind::Label;
-    std::u16string_view caption;
-    Box box;                          // counted from the container's corner
-    Point from, to;                   // a line's end points
-    std::optional<Name> container;    // the frame that holds it, if any
-    FontSpec font;
-    Rgb text;                         // caption colour, or a line's / circle's colour
-    Rgb back;                         // background, or a push button's face
+    std::u16string_view caption{};
+    Box box{};                        // counted from the container's corner
+    Point from{}, to{};               // a line's end points
+    std::optional<Name> container{};  // the frame that holds it, if any
+    FontSpec font{};
+    Rgb text{};                       // caption colour, or a line's / circle's colour
+    Rgb back{};                       // background, or a push button's face
     Align align = Align::Left;
     Sizing sizing = Sizing::Fixed;
     int penWidth = 0;                 // lines and the circle
@@ -77,9 +77,6 @@ inline constexpr int kFrameTwips = 120;
 
 // Every control of the window, in z-order (later rows lie on top).
 std::span<const ControlSpec> Controls();
-
-// The row of a control; nothing for a name or index not in the table.
-const ControlSpec* Find(ControlId id);
 
 // The client width for an outer width in twips: 10315 -> 671, 14115 -> 925.
 constexpr int ClientWidthForTwips(int outerTwips, int twipsPerPixel) {

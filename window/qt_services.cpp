@@ -15,10 +15,6 @@
 namespace drill {
 namespace {
 
-QString ToQString(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QMessageBox::StandardButton ToStandard(BoxButton b) {
     return b == BoxButton::Ok ? QMessageBox::Ok : QMessageBox::Cancel;
 }

@@ -10,6 +10,10 @@ namespace drill {
 
 QColor ToQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
 
+QString ToQString(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 namespace {
 
 // A label shows its caption as a C string would: up to the first code-0

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QString>
 #include <QWidget>
+#include <string_view>
 
 #include "engine/colors.h"
 #include "window/layout_table.h"
@@ -13,6 +14,9 @@
 namespace drill {
 
 QColor ToQColor(Rgb c);
+
+// The engine's UTF-16 text as Qt's.
+QString ToQString(std::u16string_view text);
 
 // Label, push button, option button, check box or frame caption. A label
 // sized to its text is fitted again afterwards.

@@ -17,12 +17,11 @@
 #include <unistd.h>
 
 #include "engine/game_constants.h"
+#include "window/widget_ops.h"
 
 namespace drill::gui {
 
-QString Q(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
+QString Q(std::u16string_view text) { return ToQString(text); }
 
 TempFolder::TempFolder() : owned_(true) {
     std::string pattern = (std::filesystem::temp_directory_path() / "drill-gui-XXXXXX").string();
