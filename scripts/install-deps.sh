@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need,
-# skipping those already present. Uses sudo when not root.
+# skipping those already present. Usage: install-deps.sh [GROUP...]
+# Each group is a list in scripts/packages/<GROUP>.txt; "build" is always
+# included. Uses sudo when not root.
 set -euo pipefail
+here=$(dirname "$0")
 
-packages=(
-  cmake g++ make pkg-config
-  qt6-base-dev qt6-multimedia-dev libgl-dev
-  fonts-monapo fonts-ipafont-gothic fonts-noto-cjk
-)
-if [ "${1:-}" = "--tests" ]; then
-  packages+=(libgtest-dev xvfb xdotool x11-utils imagemagick pulseaudio pulseaudio-utils sox)
-fi
+groups=(build "$@")
+packages=()
+for g in "${groups[@]}"; do
+  list="$here/packages/$g.txt"
+  [ -f "$list" ] || { echo "install-deps.sh: no package group '$g'" >&2; exit 2; }
+  while read -r line; do
+    line=${line%%#*}
+    for p in $line; do packages+=("$p"); done
+  done < "$list"
+done
 
 missing=()
 for p in "${packages[@]}"; do
