@@ -1,12 +1,14 @@
 #include "engine/runtime.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <ctime>
 #include <system_error>
 #include <utility>
 
 #include "engine/game_constants.h"
+#include "engine/install_layout.h"
 
 namespace drill {
 
@@ -78,6 +80,38 @@ std::filesystem::path ExecutableFolder() {
     if (!ec && exe.has_parent_path()) return exe.parent_path();
     std::filesystem::path here = std::filesystem::current_path(ec);  // already absolute
     return ec ? std::filesystem::path(".") : here;
+}
+
+}  // namespace drill
+
+namespace drill {
+
+namespace {
+
+std::optional<std::filesystem::path> AbsoluteFrom(const char* value) {
+    if (value == nullptr || *value == '\0') return std::nullopt;
+    std::filesystem::path p(value);
+    if (!p.is_absolute()) return std::nullopt;
+    return p;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> PerUserDataFolder(const EnvLookup& env) {
+    if (auto xdg = AbsoluteFrom(env("XDG_DATA_HOME"))) return *xdg / install::kProgramName;
+    if (auto home = AbsoluteFrom(env("HOME"))) return *home / ".local" / "share" / install::kProgramName;
+    return std::nullopt;
+}
+
+std::optional<std::filesystem::path> PerUserDataFolder() {
+    return PerUserDataFolder([](const char* name) -> const char* { return std::getenv(name); });
+}
+
+bool IsInstalledProgram(const std::filesystem::path& exeFolder) {
+    std::error_code ec;
+    const auto same = std::filesystem::equivalent(exeFolder, install::kBinDir, ec);
+    if (!ec && same) return true;
+    return std::filesystem::is_directory(exeFolder / install::kBinToData / "oto", ec);
 }
 
 }  // namespace drill

@@ -1,11 +1,13 @@
 // The widget-free runtime services for the real program: the clock, the
-// tick counter, the random source, today's date and the program's folder.
+// tick counter, the random source, today's date, the program's folder and
+// the per-user data folder.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -53,5 +55,19 @@ std::u16string TodayShortDate();
 
 // The folder that holds the running executable.
 std::filesystem::path ExecutableFolder();
+
+// Reads one environment variable; nullptr when it is not set.
+using EnvLookup = std::function<const char*(const char*)>;
+
+// The program's per-user data folder: $XDG_DATA_HOME/<name>, or
+// $HOME/.local/share/<name> where XDG_DATA_HOME is unset, empty or not an
+// absolute path; nothing when HOME gives no absolute path either.
+std::optional<std::filesystem::path> PerUserDataFolder(const EnvLookup& env);
+std::optional<std::filesystem::path> PerUserDataFolder();
+
+// True when exeFolder is where the program is installed: the configured
+// binary folder, or a binary folder whose installed data folder lies at the
+// configured place beside it (an install under another prefix).
+bool IsInstalledProgram(const std::filesystem::path& exeFolder);
 
 }  // namespace drill

@@ -24,6 +24,17 @@ enum class BoxButton : std::uint8_t { Ok, Cancel };
 // One 12-byte record of the best-record file, as stored.
 using RecordBytes = std::array<std::uint8_t, 12>;
 
+// What an open of the record file gave.
+enum class RecordAccess : std::uint8_t { None, ReadOnly, ReadWrite };
+
+// Whether an open may create a missing file.
+enum class RecordCreate : std::uint8_t { ExistingOnly, CreateMissing };
+
+struct RecordOpen {
+    RecordAccess access = RecordAccess::None;
+    bool created = false;  // this open made the file (exclusively)
+};
+
 class Services {
 public:
     virtual ~Services() = default;
@@ -76,15 +87,29 @@ public:
     virtual std::u16string TodayText() = 0;  // yyyy/MM/dd
     virtual std::filesystem::path ProgramFolder() = 0;
 
+    // The per-user data folder of the program ($XDG_DATA_HOME/<name>,
+    // ~/.local/share/<name>); nothing when neither variable gives one.
+    virtual std::optional<std::filesystem::path> UserDataFolder() = 0;
+    // True for a program run from its install location: it never creates a
+    // file beside itself.
+    virtual bool ProgramIsInstalled() = 0;
+
     // --- the best-record file: fixed 12-byte records, numbered from 1
-    // Opens for reading and writing, creating a missing file empty;
-    // false when it can be neither opened nor created.
-    virtual bool OpenRecordFile(const std::filesystem::path& path) = 0;
+    // Opens the file, never through a symbolic link. Only a regular file is
+    // used; one that cannot be written (permissions, more than one hard
+    // link, another owner) is open for reading only. With CreateMissing a
+    // missing file is created empty, exclusively.
+    virtual RecordOpen OpenRecordFile(const std::filesystem::path& path, RecordCreate create) = 0;
     // The record's bytes; bytes past the end of a short file read as zero;
     // nothing when the record holds no byte at all or the read fails.
     virtual std::optional<RecordBytes> ReadRecord(int recordNumber) = 0;
-    // Writes the record in place and makes it reach the disk; false on failure.
+    // Writes the record in place and makes it reach the disk; false on
+    // failure and on a file open for reading only.
     virtual bool WriteRecord(int recordNumber, const RecordBytes& bytes) = 0;
+    // An exclusive lock on the open file against other copies of the game,
+    // waited for at most about a second; false when it was not had.
+    virtual bool LockRecordFile() = 0;
+    virtual void UnlockRecordFile() = 0;
     virtual void CloseRecordFile() = 0;
 };
 

@@ -1,11 +1,13 @@
 #include "records/best_record.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/clock.h"
 #include "engine/game_constants.h"
 #include "engine/texts.h"
 #include "records/rank_record.h"
+#include "records/record_place.h"
 
 namespace drill {
 
@@ -26,6 +28,19 @@ void ShowBestTime(DrillState& s, Services& io) {
     io.SetCaption(Of(Name::jikan), TimeText(s));
 }
 
+// No record (0) and a time that no game can have (below 0) both read as the
+// no-record hour, so that any perfect game of under an hour beats them.
+std::int16_t BestSecondsOf(const RankRecord& rec) {
+    return rec.seconds <= 0 ? static_cast<std::int16_t>(kNoRecordSeconds) : rec.seconds;
+}
+
+// The date that namae shows for a record: the erased text for 180 seconds.
+FixedText10 DateShownFor(const RankRecord& rec, std::int16_t bestSeconds) {
+    FixedText10 date = rec.dateText;
+    if (bestSeconds == kErasedSeconds) date.Assign(texts::kErasedDate);
+    return date;
+}
+
 }  // namespace
 
 std::filesystem::path RecordFilePath(Services& io) {
@@ -33,20 +48,28 @@ std::filesystem::path RecordFilePath(Services& io) {
 }
 
 void LoadBestRecord(DrillState& s, Services& io) {
-    const std::filesystem::path path = RecordFilePath(io);
     // A file that can be neither opened nor created leaves bestRec as it is;
     // the game runs on with the no-record time, and later writes fail quietly.
-    if (io.OpenRecordFile(path)) {
+    if (OpenBestRecordFile(io) != RecordAccess::None) {
         if (std::optional<RecordBytes> bytes = io.ReadRecord(kBestRecordNumber)) {
             s.bestRec = DecodeRankRecord(*bytes);
         }
     }
-    s.bestSeconds = s.bestRec.seconds;
-    s.bestDate = s.bestRec.dateText;
-    if (s.bestSeconds == 0) s.bestSeconds = kNoRecordSeconds;
+    s.bestSeconds = BestSecondsOf(s.bestRec);
     ShowBestTime(s, io);
-    if (s.bestSeconds == kErasedSeconds) s.bestDate.Assign(texts::kErasedDate);
+    s.bestDate = DateShownFor(s.bestRec, s.bestSeconds);
     io.SetCaption(Of(Name::namae), ShownDate(s.bestDate));
+}
+
+void RefreshBestRecord(DrillState& s, Services& io) {
+    const std::optional<RecordBytes> bytes = io.ReadRecord(kBestRecordNumber);
+    if (!bytes) return;  // nothing to read: memory stands
+    const RankRecord onDisk = DecodeRankRecord(*bytes);
+    if (onDisk == s.bestRec) return;
+    s.bestRec = onDisk;
+    s.bestSeconds = BestSecondsOf(onDisk);
+    ShowBestTime(s, io);
+    io.SetCaption(Of(Name::namae), ShownDate(DateShownFor(onDisk, s.bestSeconds)));
 }
 
 void SaveBestRecord(DrillState& s, Services& io) {
@@ -60,7 +83,10 @@ void EraseCommand(DrillState& s, Services& io) {
     }
     s.bestRec.dateText.Assign(texts::kErasedDate);
     s.bestRec.seconds = kErasedSeconds;
-    SaveBestRecord(s, io);
+    {
+        const RecordFileLock lock(io);
+        SaveBestRecord(s, io);
+    }
     s.bestSeconds = kErasedSeconds;
     ShowBestTime(s, io);
     io.SetCaption(Of(Name::namae), texts::kErasedDate);

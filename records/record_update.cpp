@@ -28,6 +28,10 @@ void ShowToday(DrillState& s, Services& io, int i) {
 }
 
 void UpdateBestTime(DrillState& s, Services& io) {
+    // Read, compare and write under the lock, so that a better time that
+    // another copy of the game saved meanwhile is never overwritten.
+    const RecordFileLock lock(io);
+    RefreshBestRecord(s, io);
     // Compared as float32: 45.3 does not beat a best time of 45.
     if (!(s.gameSeconds < static_cast<float>(s.bestSeconds))) {
         io.SetBackColor(Of(Name::jikan), ColorPlain);

@@ -144,8 +144,11 @@ std::filesystem::path QtServices::ProgramFolder() { return programFolder_; }
 
 // --- the best-record file
 
-bool QtServices::OpenRecordFile(const std::filesystem::path& path) {
-    return recordFile_.Open(path);
+std::optional<std::filesystem::path> QtServices::UserDataFolder() { return PerUserDataFolder(); }
+bool QtServices::ProgramIsInstalled() { return IsInstalledProgram(programFolder_); }
+
+RecordOpen QtServices::OpenRecordFile(const std::filesystem::path& path, RecordCreate create) {
+    return recordFile_.Open(path, create);
 }
 
 std::optional<RecordBytes> QtServices::ReadRecord(int recordNumber) {
@@ -156,6 +159,8 @@ bool QtServices::WriteRecord(int recordNumber, const RecordBytes& bytes) {
     return recordFile_.Write(recordNumber, bytes);
 }
 
+bool QtServices::LockRecordFile() { return recordFile_.Lock(); }
+void QtServices::UnlockRecordFile() { recordFile_.Unlock(); }
 void QtServices::CloseRecordFile() { recordFile_.Close(); }
 
 }  // namespace drill

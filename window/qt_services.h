@@ -50,9 +50,14 @@ public:
     std::u16string TodayText() override;
     std::filesystem::path ProgramFolder() override;
 
-    bool OpenRecordFile(const std::filesystem::path& path) override;
+    std::optional<std::filesystem::path> UserDataFolder() override;
+    bool ProgramIsInstalled() override;
+
+    RecordOpen OpenRecordFile(const std::filesystem::path& path, RecordCreate create) override;
     std::optional<RecordBytes> ReadRecord(int recordNumber) override;
     bool WriteRecord(int recordNumber, const RecordBytes& bytes) override;
+    bool LockRecordFile() override;
+    void UnlockRecordFile() override;
     void CloseRecordFile() override;
 
 private:

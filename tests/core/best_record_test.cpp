@@ -94,7 +94,10 @@ TEST_F(BestRecord, LoadsWhatTheFileHoldsAndLeavesItUnchanged) {
         {"10 bytes", Prefix(RecordOf("2021/03/04", 95), 10), 3600, 0, u"0:00", u"2021/03/04"},
         {"11 bytes, low byte 180", Prefix(RecordOf("2021/03/04", 180), 11), 180, 180, u"3:00", kErasedTen},
         {"11 bytes, low byte 95", Prefix(RecordOf("2021/03/04", 95), 11), 95, 95, u"1:35", u"2021/03/04"},
-        {"negative seconds", RecordOf("2022/02/02", -5), -5, -5, u"9:55", u"2022/02/02"},
+        {"negative seconds: no game has them, so no record", RecordOf("2022/02/02", -5), 3600, -5, u"0:00",
+         u"2022/02/02"},
+        {"the lowest int16", RecordOf("2022/02/02", -32768), 3600, -32768, u"0:00", u"2022/02/02"},
+        {"the highest int16", RecordOf("2022/02/02", 32767), 32767, 32767, u"6:07", u"2022/02/02"},
         {"a second record is never read", Concat(RecordOf("2023/05/06", 95), RecordOf("2024/01/01", 180)),
          95, 95, u"1:35", u"2023/05/06"},
     };

@@ -38,9 +38,9 @@ public:
         log.push_back("width " + std::to_string(twips));
         FakeServices::SetWindowWidthTwips(twips);
     }
-    bool OpenRecordFile(const std::filesystem::path& path) override {
+    RecordOpen OpenRecordFile(const std::filesystem::path& path, RecordCreate create) override {
         log.emplace_back("open record file");
-        return FakeServices::OpenRecordFile(path);
+        return FakeServices::OpenRecordFile(path, create);
     }
 };
 

@@ -220,7 +220,10 @@ void FakeServices::SetTimerInterval(int ms) {
 
 // --- sound, random, date, files ----------------------------------------------
 
-void FakeServices::PlayCue(Cue cue) { cues.push_back(cue); }
+void FakeServices::PlayCue(Cue cue) {
+    cues.push_back(cue);
+    recordLog.push_back("cue " + std::to_string(static_cast<int>(cue)));
+}
 void FakeServices::StopSound() { ++stopSoundCalls; }
 
 void FakeServices::SeedRandom() { ++seedCalls; }
@@ -238,19 +241,40 @@ double FakeServices::Random() {
 std::u16string FakeServices::TodayText() { return today; }
 std::filesystem::path FakeServices::ProgramFolder() { return programFolder; }
 
-bool FakeServices::OpenRecordFile(const std::filesystem::path& path) {
-    if (failOpen) return false;
-    return file_.Open(path);
+std::optional<std::filesystem::path> FakeServices::UserDataFolder() { return userDataFolder; }
+bool FakeServices::ProgramIsInstalled() { return installed; }
+
+RecordOpen FakeServices::OpenRecordFile(const std::filesystem::path& path, RecordCreate create) {
+    recordLog.push_back("open " + path.string());
+    if (failOpen) return {};
+    return file_.Open(path, create);
 }
 
-std::optional<RecordBytes> FakeServices::ReadRecord(int recordNumber) { return file_.Read(recordNumber); }
+std::optional<RecordBytes> FakeServices::ReadRecord(int recordNumber) {
+    recordLog.push_back("read " + std::to_string(recordNumber));
+    return file_.Read(recordNumber);
+}
 
 bool FakeServices::WriteRecord(int recordNumber, const RecordBytes& bytes) {
     ++writes;
+    recordLog.push_back("write " + std::to_string(recordNumber));
     if (failWrite) return false;
     return file_.Write(recordNumber, bytes);
 }
 
-void FakeServices::CloseRecordFile() { file_.Close(); }
+bool FakeServices::LockRecordFile() {
+    recordLog.emplace_back("lock");
+    return file_.Lock();
+}
+
+void FakeServices::UnlockRecordFile() {
+    recordLog.emplace_back("unlock");
+    file_.Unlock();
+}
+
+void FakeServices::CloseRecordFile() {
+    recordLog.emplace_back("close");
+    file_.Close();
+}
 
 }  // namespace drill::testing

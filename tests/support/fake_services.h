@@ -81,6 +81,10 @@ public:
     // What the program folder is (a temporary folder in record tests).
     std::filesystem::path programFolder = "/nonexistent-program-folder";
     std::u16string today = u"2026/12/22";
+    // The per-user data folder; none by default, so that a test never
+    // reaches a real home.
+    std::optional<std::filesystem::path> userDataFolder;
+    bool installed = false;
     // Makes the record file fail to open or to write.
     bool failOpen = false;
     bool failWrite = false;
@@ -102,6 +106,10 @@ public:
     bool ended = false;
     int writes = 0;  // record writes attempted
     bool recordFileOpen() const { return file_.IsOpen(); }
+    RecordAccess recordAccess() const { return file_.Access(); }
+    // The record file's calls and the cues, in order: "open <path>",
+    // "read 1", "write 1", "lock", "unlock", "close", "cue <n>".
+    std::vector<std::string> recordLog;
     // An ordered log of every change to a control, e.g. "back Command3(0)".
     std::vector<std::string> log;
 
@@ -131,9 +139,13 @@ public:
     double Random() override;
     std::u16string TodayText() override;
     std::filesystem::path ProgramFolder() override;
-    bool OpenRecordFile(const std::filesystem::path& path) override;
+    std::optional<std::filesystem::path> UserDataFolder() override;
+    bool ProgramIsInstalled() override;
+    RecordOpen OpenRecordFile(const std::filesystem::path& path, RecordCreate create) override;
     std::optional<RecordBytes> ReadRecord(int recordNumber) override;
     bool WriteRecord(int recordNumber, const RecordBytes& bytes) override;
+    bool LockRecordFile() override;
+    void UnlockRecordFile() override;
     void CloseRecordFile() override;
 
     static std::string Describe(ControlId c);
