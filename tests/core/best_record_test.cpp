@@ -68,11 +68,6 @@ Bytes Prefix(Bytes b, std::size_t n) {
     return b;
 }
 
-Bytes Concat(Bytes a, const Bytes& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 struct LoadCase {
     const char* what;
     Bytes file;

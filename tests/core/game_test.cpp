@@ -180,6 +180,12 @@ TEST(PerfectGame, ShowsTheCongratulationAndSetsTheRecords) {
     cues.insert(cues.end(), 10, CueRight);
     cues.push_back(CuePerfect);
     EXPECT_EQ(p.io.cues, cues);
+    // What makes the best time survive a crash: it is read again and written
+    // under the lock, and on the disk (WriteRecord returns only then), before
+    // the fanfare starts.
+    const std::vector<std::string> tail{"lock", "read 1", "write 1", "unlock", "cue 3"};
+    ASSERT_GE(p.io.recordLog.size(), tail.size());
+    EXPECT_TRUE(std::equal(tail.begin(), tail.end(), p.io.recordLog.end() - static_cast<std::ptrdiff_t>(tail.size())));
 
     EXPECT_TRUE(p.io.View(Of(Name::Command1)).enabled);
     std::vector<std::string> intervals;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <stdexcept>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,6 +17,20 @@
 namespace drill::testing {
 
 using Bytes = std::vector<std::uint8_t>;
+
+// A file's bytes, read and written directly.
+inline Bytes ReadBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+inline void WriteBytes(const std::filesystem::path& file, const Bytes& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+inline Bytes Concat(Bytes a, const Bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
 
 class RecordFolder {
 public:
@@ -35,14 +50,8 @@ public:
     std::filesystem::path File() const { return folder_ / kRecordFileName; }
     bool FileExists() const { return std::filesystem::exists(File()); }
 
-    void Write(const Bytes& bytes) const {
-        std::ofstream out(File(), std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
-    Bytes Read() const {
-        std::ifstream in(File(), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    void Write(const Bytes& bytes) const { WriteBytes(File(), bytes); }
+    Bytes Read() const { return ReadBytes(File()); }
 
 private:
     std::filesystem::path folder_;

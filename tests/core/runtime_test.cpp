@@ -1,5 +1,5 @@
 // The widget-free runtime: day clock, tick counter, random source, date,
-// executable folder.
+// executable folder, per-user data folder, the installed-program check.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,10 +7,14 @@
 #include <cmath>
 #include <ctime>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <regex>
 #include <string>
 
+#include "engine/install_layout.h"
 #include "engine/runtime.h"
+#include "tests/core/record_folder.h"
 
 namespace drill {
 namespace {
@@ -133,6 +137,45 @@ TEST(ExecutableFolder, HoldsTheRunningTestBinary) {
         found = found || std::filesystem::equivalent(entry.path(), "/proc/self/exe", ec);
     }
     EXPECT_TRUE(found) << folder;
+}
+
+struct UserFolderCase {
+    const char* what;
+    std::map<std::string, std::string> env;
+    std::optional<std::filesystem::path> folder;
+};
+
+TEST(PerUserDataFolder, FollowsXdgDataHomeThenHome) {
+    const UserFolderCase cases[] = {
+        {"XDG_DATA_HOME", {{"XDG_DATA_HOME", "/x/data"}, {"HOME", "/home/k"}}, "/x/data/suujinomori"},
+        {"HOME when XDG_DATA_HOME is unset", {{"HOME", "/home/k"}}, "/home/k/.local/share/suujinomori"},
+        {"HOME when XDG_DATA_HOME is empty", {{"XDG_DATA_HOME", ""}, {"HOME", "/home/k"}},
+         "/home/k/.local/share/suujinomori"},
+        {"a relative XDG_DATA_HOME is ignored", {{"XDG_DATA_HOME", "data"}, {"HOME", "/home/k"}},
+         "/home/k/.local/share/suujinomori"},
+        {"neither", {}, std::nullopt},
+        {"a relative HOME gives none", {{"HOME", "home"}}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto env = [&](const char* name) -> const char* {
+            auto it = c.env.find(name);
+            return it == c.env.end() ? nullptr : it->second.c_str();
+        };
+        EXPECT_EQ(PerUserDataFolder(env), c.folder);
+    }
+}
+
+TEST(IsInstalledProgram, KnowsAnInstallUnderAnyPrefixAndNothingElse) {
+    const testing::RecordFolder prefix;
+    const std::filesystem::path bin = prefix.Path() / "games";
+    std::filesystem::create_directories(bin);
+    EXPECT_FALSE(IsInstalledProgram(bin));  // a copied folder, or a build folder
+    std::filesystem::create_directories(bin / "oto");
+    EXPECT_FALSE(IsInstalledProgram(bin));  // cues beside it make a run folder, not an install
+    std::filesystem::create_directories(bin / install::kBinToData / "oto");
+    EXPECT_TRUE(IsInstalledProgram(bin));
+    EXPECT_TRUE(IsInstalledProgram(install::kBinDir));
 }
 
 }  // namespace
