@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "engine/game_constants.h"
 #include "engine/texts.h"
@@ -55,6 +58,60 @@ TEST_F(StartUp, ClosingOutsideAGameClosesTheWindowAndTheProgramGoesOn) {
     EXPECT_TRUE(form->close());
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(ReadBytes(RecordFile()), std::vector<std::uint8_t>{});
+}
+
+// An environment variable set or unset for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) {
+            ::setenv(name, value->c_str(), 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        if (old_) {
+            ::setenv(name_, old_->c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// A record beside the program that is not the game's to write (it has a
+// second name): its best time shows, and the file is never changed. With a
+// per-user folder the game goes on there, from a copy.
+TEST_F(StartUp, ARecordThatCannotBeWrittenIsShownAndLeftAsItIs) {
+    for (bool perUser : {false, true}) {
+        SCOPED_TRACE(perUser ? "per-user folder" : "none");
+        TempFolder program;
+        TempFolder home;
+        const std::vector<std::uint8_t> record = RecordBytesOf("2024/05/01", 95);
+        WriteBytes(program.Path() / "second-name", record);
+        std::filesystem::create_hard_link(program.Path() / "second-name", RecordPath(program.Path()));
+        ScopedEnv xdg("XDG_DATA_HOME", perUser ? std::optional(home.Path().string()) : std::nullopt);
+        ScopedEnv homeVar("HOME", std::nullopt);
+
+        auto form = OpenWindow(program.Path());
+        EXPECT_EQ(Caption(*form, Of(Name::jikan)), "1:35");
+        EXPECT_EQ(Caption(*form, Of(Name::namae)), "2024/05/01");
+        const auto userFile = home.Path() / "suujinomori" / "48216.rnk";
+        if (perUser) {
+            EXPECT_EQ(ReadBytes(userFile), record);
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(home.Path() / "suujinomori"));
+        }
+        form.reset();
+        EXPECT_EQ(ReadBytes(RecordPath(program.Path())), record);
+    }
 }
 
 }  // namespace
