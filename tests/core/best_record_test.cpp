@@ -93,6 +93,9 @@ TEST_F(BestRecord, LoadsWhatTheFileHoldsAndLeavesItUnchanged) {
          u"2022/02/02"},
         {"the lowest int16", RecordOf("2022/02/02", -32768), 3600, -32768, u"0:00", u"2022/02/02"},
         {"the highest int16", RecordOf("2022/02/02", 32767), 32767, 32767, u"6:07", u"2022/02/02"},
+        {"non-ASCII date bytes: half-width kana, else a replacement character",
+         {0xB1, 0xB2, 0x80, 0xFF, 0x32, 0x30, 0x32, 0x36, 0x20, 0x20, 0x5F, 0x00}, 95, 95, u"1:35",
+         u"\uFF71\uFF72\uFFFD\uFFFD2026  "},
         {"a second record is never read", Concat(RecordOf("2023/05/06", 95), RecordOf("2024/01/01", 180)),
          95, 95, u"1:35", u"2023/05/06"},
     };
