@@ -1,12 +1,18 @@
-// The game's program: one window, no command line, no configuration.
+// The game's program: one window and no configuration; --help and --version
+// are answered before Qt starts, every other argument goes to Qt.
 #include <QApplication>
+#include <iostream>
 
+#include "app/command_line.h"
 #include "engine/runtime.h"
 #include "window/app_setup.h"
 #include "window/form1.h"
 
 int main(int argc, char* argv[]) {
+    if (const auto code = drill::AnswerInfoOption(argc, argv, std::cout)) return *code;
+
     QApplication app(argc, argv);
+    drill::SetProgramIdentity();
     drill::PrepareApplication();
 
     drill::Form1 window(drill::ExecutableFolder());

@@ -82,7 +82,10 @@ bool IsMark(Kind kind) { return kind == Kind::Line || kind == Kind::Circle; }
 
 QWidget* CreateControl(const ControlSpec& spec, QWidget* parent) {
     QWidget* w = NewWidget(spec, parent);
-    if (IsMark(spec.kind)) return w;  // geometry and colour set by the mark itself
+    if (IsMark(spec.kind)) {  // geometry and colour set by the mark itself
+        NameMark(*w, spec.id);
+        return w;
+    }
 
     w->setGeometry(spec.box.left, spec.box.top, spec.box.width, spec.box.height);
     w->setFont(DesignFont(spec.font));

@@ -4,9 +4,26 @@
 #include <QPen>
 #include <QRect>
 #include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "window/widget_ops.h"
 
 namespace drill {
 namespace {
+
+struct MarkName {
+    ControlId id;
+    std::u16string_view name;
+};
+
+constexpr std::u16string_view kCircleName = u"まる";
+constexpr std::u16string_view kCrossName = u"ばつ";
+constexpr std::array kMarkNames{
+    MarkName{Of(Name::Shape1), kCircleName},
+    MarkName{Of(Name::Line5), kCrossName},
+    MarkName{Of(Name::Line6), kCrossName},
+};
 
 void MakeTransparentMark(QWidget& w) {
     w.setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -22,6 +39,14 @@ QPen MarkPen(const QColor& color, int width) {
 }
 
 }  // namespace
+
+void NameMark(QWidget& mark, ControlId id) {
+    for (const MarkName& m : kMarkNames) {
+        if (m.id == id) {
+            mark.setAccessibleName(ToQString(m.name));
+        }
+    }
+}
 
 LineMark::LineMark(QPoint from, QPoint to, QColor color, int penWidth, QWidget* parent)
     : QWidget(parent), color_(color), penWidth_(penWidth) {

@@ -6,7 +6,13 @@
 #include <QPoint>
 #include <QWidget>
 
+#include "engine/controls.h"
+
 namespace drill {
+
+// Gives the answer marks their names for assistive technology: the circle
+// "まる", each stroke of the cross "ばつ". Other marks (the rules) keep none.
+void NameMark(QWidget& mark, ControlId id);
 
 // A line between two points given in the parent's coordinates. The widget
 // covers the line's bounding box widened by half the pen.

@@ -19,6 +19,23 @@ QMessageBox::StandardButton ToStandard(BoxButton b) {
     return b == BoxButton::Ok ? QMessageBox::Ok : QMessageBox::Cancel;
 }
 
+// A button beyond the window's right edge (the erase button while the record
+// panel is hidden) takes no keyboard focus, and hands on the focus it has;
+// the Tab order itself stays as it is for when the window widens again.
+void FocusOnlyInsideWindow(QWidget& window, QWidget* button) {
+    if (button == nullptr) return;
+    const bool inside = button->geometry().right() < window.width();
+    button->setFocusPolicy(inside ? Qt::StrongFocus : Qt::NoFocus);
+    if (inside || window.focusWidget() != button) return;
+    for (QWidget* next = button->nextInFocusChain(); next != button; next = next->nextInFocusChain()) {
+        if ((next->focusPolicy() & Qt::TabFocus) && next->isEnabled() && next->isVisibleTo(&window)) {
+            next->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+    button->clearFocus();
+}
+
 }  // namespace
 
 QtServices::QtServices(QWidget& window, const ControlSet& controls, QTimer& timer,
@@ -40,6 +57,7 @@ void QtServices::UsePixelPositions() { unitsPerPixel_ = 1; }
 void QtServices::SetWindowWidthTwips(int twips) {
     window_.setFixedSize(layout::ClientWidthForTwips(twips, kTwipsPerPixel),
                          layout::kClientHeight);
+    FocusOnlyInsideWindow(window_, controls_.Widget(Of(Name::Command2)));
 }
 
 void QtServices::SetCaption(ControlId c, std::u16string_view text) {

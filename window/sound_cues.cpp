@@ -9,6 +9,7 @@
 #include <array>
 #include <filesystem>
 
+#include "window/cue_files.h"
 #include "window/wav_info.h"
 
 namespace drill {
@@ -59,7 +60,7 @@ void SoundCues::PlayCue(Cue cue) {
     }
     // Looked up at each call, against the working directory of the moment,
     // so a file added or removed while the program runs counts.
-    const std::filesystem::path path{CuePath(cue)};
+    const std::filesystem::path path = FindCueFile(CuePath(cue));
     const auto info = ReadWavInfo(path);
     if (!info) {
         last_ = CueOutcome::DroppedNoFile;
