@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Start-up of the game against the floor (a Japanese Qt window of the same
+# size and nothing else), under a private Xvfb and a private PulseAudio null
+# sink. Each pair runs the floor, then the game twice:
+#   floor:  exec to its first complete frame, peak RSS there and 1.5 s later
+#   game:   exec to its first complete frame, peak RSS there
+#   game:   again, Start clicked right at the frame, peak RSS 1.5 s later
+# The first complete frame is the pixel in the middle of the left answer
+# button turning yellow (the floor is yellow there too). The first pair is a
+# warm-up and is not counted. Prints the medians and the medians of the
+# per-pair ratios game / floor.
+# Usage: bench/startup.sh [PAIRS (11)]   BUILD_DIR=build-bench by default.
+# A benchmark, not a test: it prints and asserts nothing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=$(realpath -m "${BUILD_DIR:-build-bench}")
+pairs=${1:-11}
+
+readonly kPixel=188,376      # the middle of the left answer button
+readonly kStart=216,516      # the middle of the start button
+readonly kSettleMs=1500
+
+scripts/install-deps.sh tests sound-server bench >/dev/null
+[ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j2 --target suujinomori startup_floor startup_probe >/dev/null
+probe=$build/bench/startup_probe
+floor=$build/bench/startup_floor
+game=$build/run/suujinomori
+
+work=$(mktemp -d)
+xvfb_pid=""
+server_pid=""
+cleanup() {
+  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A display of our own: Xvfb picks a free number and writes it to fd 3.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=:$(cat "$work/display")
+
+# A sound server of our own, so that the first cue really plays.
+unset PULSE_SERVER PULSE_SINK
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+printf '%s\n' 'load-module module-null-sink sink_name=nullsink rate=44100' \
+  'set-default-sink nullsink' 'load-module module-native-protocol-unix' >"$work/server.pa"
+pulseaudio -n -F "$work/server.pa" --exit-idle-time=-1 --daemonize=no --disallow-exit \
+  --log-target=file:"$work/server.log" &
+server_pid=$!
+for _ in $(seq 50); do timeout 2 pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+
+export XDG_DATA_HOME=$work/data
+mkdir -p "$XDG_DATA_HOME"
+
+# value KEY LINE: one figure of the probe's line.
+value() { sed -n "s/.*\\b$1=\\([0-9.-]*\\).*/\\1/p" <<<"$2"; }
+median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+
+: >"$work/rows"
+for ((i = 0; i < pairs; i++)); do
+  f=$("$probe" --pixel "$kPixel" --after-ms "$kSettleMs" -- "$floor" 2>/dev/null)
+  g=$(cd "$build/run" && "$probe" --pixel "$kPixel" -- "$game" 2>/dev/null)
+  c=$(cd "$build/run" && "$probe" --pixel "$kPixel" --click "$kStart" --after-ms "$kSettleMs" \
+        -- "$game" 2>/dev/null)
+  [ "$i" -eq 0 ] && continue  # warm-up
+  echo "$(value frame_ms "$f") $(value map_ms "$f") $(value hwm_frame_kb "$f") $(value hwm_after_kb "$f")" \
+       "$(value frame_ms "$g") $(value map_ms "$g") $(value hwm_frame_kb "$g") $(value hwm_after_kb "$c")" \
+       >>"$work/rows"
+done
+
+col() { awk -v c="$1" '{print $c}' "$work/rows" | median; }
+ratio() { awk -v a="$1" -v b="$2" '{print $a / $b}' "$work/rows" | median; }
+mb() { awk -v k="$1" 'BEGIN {printf "%.1f", k / 1024}'; }
+
+n=$(wc -l <"$work/rows")
+echo "start-up, medians of $n pairs (after a warm-up pair); Xvfb, PulseAudio null sink"
+printf '%-8s %12s %12s %18s %22s\n' program "first frame" "mapped" "peak RSS at frame" "peak 1.5 s after start"
+printf '%-8s %9.1f ms %9.1f ms %15s MB %19s MB\n' floor "$(col 1)" "$(col 2)" "$(mb "$(col 3)")" "$(mb "$(col 4)")"
+printf '%-8s %9.1f ms %9.1f ms %15s MB %19s MB\n' game "$(col 5)" "$(col 6)" "$(mb "$(col 7)")" "$(mb "$(col 8)")"
+printf '%-8s %11.3fx %11.3fx %17.3fx %21.3fx\n' "ratio" "$(ratio 5 1)" "$(ratio 6 2)" "$(ratio 7 3)" "$(ratio 8 4)"
+echo "(ratios: medians of the per-pair ratios game / floor; the last column against the floor's settled peak)"
