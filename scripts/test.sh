@@ -2,7 +2,7 @@
 # Installs what is missing, configures, builds and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh tests sound-server
+scripts/install-deps.sh tests l10n install sound-server
 build=${BUILD_DIR:-build}
 cmake -S . -B "$build" -DDRILL_BUILD_TESTS=ON
 cmake --build "$build" -j "$(nproc)"

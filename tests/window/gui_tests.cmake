@@ -12,7 +12,9 @@ add_executable(gui_tests
   gui_erase_test.cpp
   gui_exit_test.cpp
   gui_fonts_test.cpp
-  gui_pixels_test.cpp)
+  gui_pixels_test.cpp
+  gui_language_test.cpp
+  gui_focus_test.cpp)
 target_link_libraries(gui_tests PRIVATE drill_window Qt6::Test GTest::gtest GTest::gmock)
 # The run folder holds oto/, the sound cues a game looks up under the
 # working directory.

@@ -36,8 +36,16 @@ fail() {
   failures=$((failures + 1))
 }
 
+# Debian's pipewire-pulse (the sound server of a GNOME desktop) and
+# pulseaudio cannot be installed together; scripts/install-deps.sh leaves
+# pulseaudio out there rather than remove the desktop's sound.
+if ! command -v pulseaudio >/dev/null &&
+   dpkg-query -W -f='${Status}' pipewire-pulse 2>/dev/null | grep -q "install ok installed"; then
+  skip "pulseaudio is not installed: it cannot be installed beside pipewire-pulse," \
+       "this desktop's sound server, without removing it"
+fi
 for tool in pulseaudio pactl parec sox soxi; do
-  command -v "$tool" >/dev/null || skip "$tool is not installed"
+  command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/install-deps.sh tests sound-server)"
 done
 [ -d "$run_dir/oto" ] || { echo "FAIL: no cue files in $run_dir/oto"; exit 1; }
 

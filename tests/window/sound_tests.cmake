@@ -4,7 +4,8 @@ add_executable(sound_tests
   sound_main.cpp
   sound_wav_bytes.cpp
   sound_wav_info_test.cpp
-  sound_no_device_test.cpp)
+  sound_no_device_test.cpp
+  sound_cue_files_test.cpp)
 target_link_libraries(sound_tests PRIVATE drill_window GTest::gtest)
 gtest_discover_tests(sound_tests
   DISCOVERY_TIMEOUT 60

@@ -1,0 +1,148 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix and checks the installed program:
+#   - every file lands where the layout puts it;
+#   - desktop-file-validate prints no error or warning (it exits 0 even on
+#     errors, so its output is read), appstreamcli validate --no-net passes
+#     with no W: or E: line;
+#   - --version and --help answer with no display at all;
+#   - started from another folder (working directory = a fresh home, as a
+#     desktop menu starts it), a click on the start button plays the start
+#     cue from the installed data folder (strace shows the file opened);
+#   - the installed program creates nothing beside itself and keeps its
+#     record in $XDG_DATA_HOME/<program>/.
+# Every start has HOME and XDG_DATA_HOME inside the temporary folder.
+# Usage: install_test.sh BUILD BINDIR DATADIR PROGRAM APP_ID VERSION
+set -uo pipefail
+
+build=$1 bindir=$2 datadir=$3 program=$4 app_id=$5 version=$6
+
+readonly kTitle="すうじのもり"
+# Client point of the start button's centre.
+readonly kStartX=216 kStartY=516
+readonly kRunSeconds=1.5
+readonly kCues=(ata_a03.wav ata_a10.wav muci_fan_10.wav ta_ge_quiz_no02.wav ta_ge_quiz_yes02.wav)
+readonly kIconSizes=(16 24 32 48 64 128 256)
+readonly kRecordFile=48216.rnk
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+ok() { echo "ok: $*"; }
+
+for tool in desktop-file-validate appstreamcli strace Xvfb xdotool xdpyinfo; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
+done
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+prefix=$work/prefix
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
+  { cat "$work/install.log"; echo "FAIL: cmake --install"; exit 1; }
+exe=$prefix/$bindir/$program
+
+# --- the files
+expected=("$bindir/$program" "share/applications/$app_id.desktop"
+          "share/metainfo/$app_id.metainfo.xml" "share/icons/hicolor/scalable/apps/$app_id.svg"
+          "share/man/man6/$program.6.gz" "share/doc/$program/LICENSE")
+for cue in "${kCues[@]}"; do expected+=("$datadir/oto/$cue"); done
+for size in "${kIconSizes[@]}"; do expected+=("share/icons/hicolor/${size}x$size/apps/$app_id.png"); done
+for f in "${expected[@]}"; do
+  [ -f "$prefix/$f" ] || fail "missing $f"
+done
+[ -x "$exe" ] || fail "$exe is not executable"
+gzip -t "$prefix/share/man/man6/$program.6.gz" || fail "the manual page is not gzip"
+echo "checked ${#expected[@]} installed files"
+
+# --- validators
+desktop_out=$(desktop-file-validate "$prefix/share/applications/$app_id.desktop" 2>&1)
+echo "desktop-file-validate: ${desktop_out:-(nothing)}"
+if grep -Eq '(error|warning):' <<<"$desktop_out"; then
+  fail "desktop-file-validate reports an error or a warning"
+else
+  ok "desktop entry: no error, no warning"
+fi
+
+appstream_out=$(appstreamcli validate --no-net "$prefix/share/metainfo/$app_id.metainfo.xml" 2>&1)
+appstream_rc=$?
+echo "$appstream_out"
+[ "$appstream_rc" -eq 0 ] || fail "appstreamcli validate exited $appstream_rc"
+if grep -Eq '^[[:space:]]*[WE]:' <<<"$appstream_out"; then
+  fail "appstreamcli reports a W: or E: line"
+else
+  ok "metainfo: exit 0, no W: or E: line"
+fi
+
+# --- --version and --help with no display
+nodisplay=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$work/home"
+           XDG_DATA_HOME="$work/home/data")
+mkdir -p "$work/home"
+out=$("${nodisplay[@]}" "$exe" --version 2>&1)
+rc=$?
+[ "$rc" -eq 0 ] && [ "$out" = "$program $version" ] && ok "--version: $out" ||
+  fail "--version gave '$out' (exit $rc)"
+out=$("${nodisplay[@]}" "$exe" --help 2>&1)
+rc=$?
+[ "$rc" -eq 0 ] && grep -q -- "--version" <<<"$out" && ok "--help: exit 0" ||
+  fail "--help gave '$out' (exit $rc)"
+
+# --- started from a home folder: the start cue comes from the installed data
+home=$work/menu-home
+mkdir -p "$home"
+display=":$((500 + RANDOM % 400))"
+Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+(cd "$home" && exec env DISPLAY="$display" HOME="$home" XDG_DATA_HOME="$home/data" \
+   QT_QPA_PLATFORM=xcb strace -f -qq -e trace=openat -o "$work/open.trace" "$exe") \
+  >"$work/program.log" 2>&1 &
+program_pid=$!
+pids+=($program_pid)
+window=$(DISPLAY=$display timeout 20 xdotool search --sync --name "$kTitle" | head -n 1)
+if [ -z "$window" ]; then
+  cat "$work/program.log"
+  fail "no window appeared"
+else
+  sleep 0.5
+  DISPLAY=$display xdotool mousemove --window "$window" "$kStartX" "$kStartY" click 1
+  sleep 1
+fi
+# strace's child is the program; strace ends with it.
+traced=$(pgrep -P "$program_pid")
+[ -n "$traced" ] && kill "$traced" 2>/dev/null
+timeout 10 tail --pid="$program_pid" -f /dev/null || kill -KILL "$program_pid" 2>/dev/null
+start_cue="$datadir/oto/${kCues[0]}"
+if grep -E "\"[^\"]*/$start_cue\", O_RDONLY[^)]*\) = [0-9]+" "$work/open.trace" >/dev/null; then
+  ok "the start cue was opened from the installed data folder:"
+  grep -oE "\"[^\"]*/$start_cue\"" "$work/open.trace" | sort -u
+else
+  grep -E '\.wav' "$work/open.trace"
+  fail "the start cue was not opened from <prefix>/$datadir/oto"
+fi
+
+# --- the record file: per-user folder, nothing beside the program
+data_home=$work/offscreen-home/data
+mkdir -p "$data_home"
+(cd "$work/offscreen-home" && exec env HOME="$work/offscreen-home" XDG_DATA_HOME="$data_home" \
+   QT_QPA_PLATFORM=offscreen "$exe") >"$work/offscreen.log" 2>&1 &
+offscreen_pid=$!
+pids+=($offscreen_pid)
+sleep "$kRunSeconds"
+kill "$offscreen_pid" 2>/dev/null
+wait "$offscreen_pid" 2>/dev/null
+beside=$(ls -A "$prefix/$bindir")
+[ "$beside" = "$program" ] && ok "nothing created beside the program in $bindir/" ||
+  fail "files beside the program: $(tr '\n' ' ' <<<"$beside")"
+[ -f "$data_home/$program/$kRecordFile" ] &&
+  ok "record file in \$XDG_DATA_HOME/$program/$kRecordFile" ||
+  { cat "$work/offscreen.log"; fail "no $kRecordFile in \$XDG_DATA_HOME/$program/"; }
+
+if [ "$failures" -gt 0 ]; then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "all install checks passed"
