@@ -28,32 +28,15 @@ floor=$build/bench/startup_floor
 game=$build/run/suujinomori
 
 work=$(mktemp -d)
-xvfb_pid=""
-server_pid=""
+source bench/private_servers.sh
 cleanup() {
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
+  stop_private_servers
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-# A display of our own: Xvfb picks a free number and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$work/display")
-
+start_private_display "$work" || { echo "Xvfb did not start" >&2; exit 1; }
 # A sound server of our own, so that the first cue really plays.
-unset PULSE_SERVER PULSE_SINK
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-printf '%s\n' 'load-module module-null-sink sink_name=nullsink rate=44100' \
-  'set-default-sink nullsink' 'load-module module-native-protocol-unix' >"$work/server.pa"
-pulseaudio -n -F "$work/server.pa" --exit-idle-time=-1 --daemonize=no --disallow-exit \
-  --log-target=file:"$work/server.log" &
-server_pid=$!
-for _ in $(seq 50); do timeout 2 pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+start_private_sound "$work" || { echo "PulseAudio did not start" >&2; exit 1; }
 
 export XDG_DATA_HOME=$work/data
 mkdir -p "$XDG_DATA_HOME"

@@ -1,0 +1,51 @@
+# Sourced by the benchmarks and the first-cue test: a private X display
+# and a private PulseAudio server with one null sink, both in a work folder
+# of the caller's, both ended by stop_private_servers.
+#   start_private_display WORK     exports DISPLAY
+#   start_private_sound WORK       exports XDG_RUNTIME_DIR; 1 when no server
+#   stop_private_servers
+private_display_pid=""
+private_sound_pid=""
+
+start_private_display() {
+  # Xvfb picks a free display number and writes it to fd 3.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$1/display" 2>/dev/null &
+  private_display_pid=$!
+  local i
+  for ((i = 0; i < 50; i++)); do
+    [ -s "$1/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$1/display" ] || return 1
+  export DISPLAY=:$(cat "$1/display")
+}
+
+start_private_sound() {
+  unset PULSE_SERVER PULSE_SINK
+  export XDG_RUNTIME_DIR=$1/runtime
+  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+  # No rewinds: a rewound null sink has already handed the rewound samples
+  # to its monitor, and a recording loses its place in time.
+  printf '%s\n' 'load-module module-null-sink sink_name=nullsink rate=44100 norewinds=1' \
+    'set-default-sink nullsink' 'load-module module-native-protocol-unix' >"$1/server.pa"
+  pulseaudio -n -F "$1/server.pa" --exit-idle-time=-1 --daemonize=no --disallow-exit \
+    --log-target=file:"$1/server.log" &
+  private_sound_pid=$!
+  local i
+  for ((i = 0; i < 50; i++)); do
+    timeout 2 pactl info >/dev/null 2>&1 && return 0
+    kill -0 "$private_sound_pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+stop_private_servers() {
+  local pid
+  for pid in $private_sound_pid $private_display_pid; do
+    kill "$pid" 2>/dev/null
+    timeout 5 tail --pid="$pid" -f /dev/null || kill -KILL "$pid" 2>/dev/null
+  done
+  private_sound_pid=""
+  private_display_pid=""
+}
