@@ -31,12 +31,15 @@ note() { summary+=("$1"); }
 fail() { summary+=("FAIL: $1"); failed=1; }
 
 # --- 1. the whole suite under the sanitizers ---------------------------------
-# Every report also lands in a file of its own, so that one from a child
-# process whose exit status a test does not look at still fails the proof.
+# A report aborts its process. So that one from a child process whose exit
+# status a test does not look at still fails the proof, AddressSanitizer and
+# LeakSanitizer also write each report to a file of its own, and ctest's
+# full log is searched for UBSan's (which go to stderr only when linked
+# beside AddressSanitizer).
 reports=$scratch/sanitizer-reports
 mkdir -p "$reports"
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=1:strict_init_order=1:log_path=$reports/asan"
-export UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1:log_path=$reports/ubsan"
+export UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 
 start=$SECONDS
@@ -57,6 +60,9 @@ if compgen -G "$reports/*" >/dev/null; then
   for r in "$reports"/*; do echo "=== $r"; cat "$r"; done
   fail "sanitizer reports: $(ls "$reports" | wc -l) file(s), printed above"
 fi
+ub_reports=$(grep -c -E "runtime error:|ERROR: (Address|Leak)Sanitizer" \
+  "$asan_build/Testing/Temporary/LastTest.log" || true)
+[ "$ub_reports" = 0 ] || fail "sanitizer suite: $ub_reports report line(s) in $asan_build/Testing/Temporary/LastTest.log"
 unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
 note "sanitizer suite: ${counts:-no ctest summary}; build $((built - start)) s, ctest $((tested - built)) s"
 
