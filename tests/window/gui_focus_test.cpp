@@ -60,7 +60,7 @@ TEST_F(FocusAndWidth, NarrowWindowsTabSkipsOnlyTheEraseButton) {
     EXPECT_EQ(erase->focusPolicy(), Qt::StrongFocus);
     const std::vector<QWidget*> wide = TabWalk();
 
-    // The wide window's order starts as it always has: start, hint, quit, erase.
+    // The wide window's order starts as it always has: start, stopwatch, quit, erase.
     ASSERT_GE(wide.size(), 4U);
     EXPECT_EQ(std::vector<QWidget*>(wide.begin(), wide.begin() + 4),
               (std::vector<QWidget*>{W(Of(Name::Command1)), W(Of(Name::Command4)),
