@@ -8,7 +8,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-scripts/install-deps.sh proofs tests sound-server
+# The groups of the test command (scripts/test.sh), and our own.
+scripts/install-deps.sh proofs tests l10n install sound-server
 
 readonly asan_build=build-asan
 readonly fuzz_build=build-fuzz
