@@ -1,5 +1,6 @@
 #include "window/fonts.h"
 
+#include <QFontDatabase>
 #include <QStringList>
 
 namespace drill {
@@ -29,6 +30,28 @@ void Substitute(QStringView family, const QStringList& standIns) {
     if (!missing.isEmpty()) QFont::insertSubstitutions(name, missing);
 }
 
+// The first installed stand-in of a family; the family itself when none
+// is installed, so that Qt still finds the closest face. Asking for that
+// one face by name, rather than for the family that no installed face
+// carries, spares Qt a sort of every installed face by likeness at each
+// size; and with one name only, Qt gathers faces for missing characters
+// only if a text lacks one, which none of the window's texts does (the
+// font tests check each).
+QString FirstInstalled(QStringView family, const QStringList& standIns) {
+    for (const QString& s : standIns) {
+        if (QFontDatabase::hasFamily(s)) return s;
+    }
+    return family.toString();
+}
+
+// Looked up once, at the first font: the set of installed faces does not
+// change while the window runs.
+const QString& ResolvedFace(layout::FontFace face) {
+    static const QString proportional = FirstInstalled(kProportionalFamily, ProportionalStandIns());
+    static const QString fixed = FirstInstalled(kFixedFamily, FixedStandIns());
+    return face == layout::FontFace::Fixed ? fixed : proportional;
+}
+
 }  // namespace
 
 QString FamilyOf(layout::FontFace face) {
@@ -41,7 +64,7 @@ void InstallFontSubstitutions() {
 }
 
 QFont DesignFont(const layout::FontSpec& spec) {
-    QFont font(FamilyOf(spec.face));
+    QFont font(ResolvedFace(spec.face));
     font.setPixelSize(spec.pixelSize);
     font.setWeight(spec.bold ? QFont::Bold : QFont::Normal);
     font.setItalic(false);

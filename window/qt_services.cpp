@@ -44,7 +44,9 @@ QtServices::QtServices(QWidget& window, const ControlSet& controls, QTimer& time
       controls_(controls),
       timer_(timer),
       programFolder_(std::move(programFolder)),
-      unitsPerPixel_(kTwipsPerPixel) {}
+      unitsPerPixel_(kTwipsPerPixel) {
+    sound_.LoadOutputAfterFirstFrameOf(window_);
+}
 
 // --- the window and its controls
 

@@ -1,19 +1,31 @@
 #include "window/sound_cues.h"
 
-#include <QAudioDevice>
+#include <QEvent>
 #include <QFileInfo>
-#include <QMediaDevices>
-#include <QSoundEffect>
+#include <QObject>
+#include <QPointer>
 #include <QString>
-#include <QUrl>
+#include <QTimer>
+#include <QWidget>
 #include <array>
 #include <filesystem>
+#include <functional>
+#include <utility>
+
+#include "sound/cue_output.h"
+#include "sound/output_loader.h"
 
 #include "window/cue_files.h"
 #include "window/wav_info.h"
 
 namespace drill {
 namespace {
+
+// From the window's first paint to loading the sound output. The frame
+// reaches the display only once the event loop next goes idle, and loading
+// the output at once would hold it back; a tenth of a second is still far
+// sooner than anyone finds the start button.
+constexpr int kLoadAfterFirstPaintMs = 100;
 
 struct CueFile {
     Cue cue;
@@ -28,6 +40,34 @@ constexpr std::array<CueFile, 5> kCueFiles{{
     {CueTryAgain, "oto/ata_a10.wav"},
 }};
 
+// Runs `then` from the event loop a while after the watched window has
+// painted its first frame.
+class FirstFrameWatch final : public QObject {
+public:
+    FirstFrameWatch(QWidget& window, std::function<void()> then)
+        : window_(&window), then_(std::move(then)) {
+        window_->installEventFilter(this);
+    }
+    ~FirstFrameWatch() override {
+        if (window_) window_->removeEventFilter(this);
+    }
+    FirstFrameWatch(const FirstFrameWatch&) = delete;
+    FirstFrameWatch& operator=(const FirstFrameWatch&) = delete;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_ && event->type() == QEvent::Paint && !painted_) {
+            painted_ = true;
+            QTimer::singleShot(kLoadAfterFirstPaintMs, this, then_);
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> window_;
+    std::function<void()> then_;
+    bool painted_ = false;
+};
+
 }  // namespace
 
 std::string_view CuePath(Cue cue) {
@@ -39,6 +79,16 @@ std::string_view CuePath(Cue cue) {
 SoundCues::SoundCues() = default;
 SoundCues::~SoundCues() = default;
 
+void SoundCues::LoadOutputAfterFirstFrameOf(QWidget& window) {
+    firstFrameWatch_ = std::make_unique<FirstFrameWatch>(window, [this] { LoadOutput(); });
+}
+
+void SoundCues::LoadOutput() {
+    if (outputTried_) return;
+    outputTried_ = true;
+    output_ = sound::LoadCueOutput();
+}
+
 bool SoundCues::CueStillSounds() const {
     if (!started_.isValid()) return false;
     // The cue's own length bounds it: without an output device QSoundEffect
@@ -47,7 +97,7 @@ bool SoundCues::CueStillSounds() const {
     if (started_.elapsed() >= length_.count()) return false;
     // Within its length, a cue that the output gave up on no longer holds
     // the player.
-    return !effect_ || effect_->isPlaying();
+    return !handedToOutput_ || output_->IsPlaying();
 }
 
 void SoundCues::PlayCue(Cue cue) {
@@ -67,29 +117,28 @@ void SoundCues::PlayCue(Cue cue) {
         return;
     }
 
-    effect_.reset();
+    LoadOutput();
+    if (output_) output_->Stop();
+    handedToOutput_ = false;
     started_.start();
     length_ = info->Duration();
-    // Without an output device QSoundEffect would warn on every cue, so it
-    // is not touched at all; Qt's one warning when it finds no sound server
-    // comes once, at the first cue. The cue still holds the player for its length,
-    // so the cues that get dropped are the same with or without a device.
-    // (The device list is cached by Qt: the check costs next to nothing.)
-    if (QMediaDevices::audioOutputs().isEmpty()) {
+    // Without an output device the output would warn on every cue, so it
+    // is not given one at all; Qt's one warning when it finds no sound
+    // server comes once, at the first cue. The cue still holds the player
+    // for its length, so the cues that get dropped are the same with or
+    // without a device (or without the module).
+    if (!output_ || !output_->HasDevice()) {
         last_ = CueOutcome::Unheard;
         return;
     }
-    // A fresh effect for each cue takes the file as it is now.
-    effect_ = std::make_unique<QSoundEffect>();
-    const QString absolute = QFileInfo(QString::fromStdString(path.string())).absoluteFilePath();
-    effect_->setSource(QUrl::fromLocalFile(absolute));
-    effect_->play();
+    output_->Play(QFileInfo(QString::fromStdString(path.string())).absoluteFilePath());
+    handedToOutput_ = true;
     last_ = CueOutcome::Sounding;
 }
 
 void SoundCues::StopSound() {
-    if (effect_) effect_->stop();
-    effect_.reset();
+    if (output_) output_->Stop();
+    handedToOutput_ = false;
     started_.invalidate();
 }
 

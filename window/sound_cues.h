@@ -1,7 +1,9 @@
 // The player of the five sound cues. A cue plays in the background while the
 // game goes on; at most one cue of ours sounds at a time, and a cue asked for
 // while another still sounds is dropped. Nothing here ever reports an error:
-// a cue that cannot be played is simply not heard.
+// a cue that cannot be played is simply not heard. The sound output itself
+// is a module loaded at run time (sound/): the rules stay here, on the
+// thread that asks for the cues.
 #pragma once
 
 #include <QElapsedTimer>
@@ -12,7 +14,12 @@
 
 #include "engine/services.h"
 
-class QSoundEffect;
+class QObject;
+class QWidget;
+
+namespace drill::sound {
+class CueOutput;
+}
 
 namespace drill {
 
@@ -35,7 +42,15 @@ public:
     SoundCues(const SoundCues&) = delete;
     SoundCues& operator=(const SoundCues&) = delete;
 
-    // Returns at once; the cue sounds on while the caller goes on.
+    // Loads the sound output once the window has shown its first frame, so
+    // that neither the frame nor the first cue waits for it.
+    void LoadOutputAfterFirstFrameOf(QWidget& window);
+    // Loads the sound output now, unless that was done already. Without the
+    // module the cues are unheard, as without a device.
+    void LoadOutput();
+
+    // Returns at once; the cue sounds on while the caller goes on. A cue
+    // asked for before the output is loaded waits for it.
     void PlayCue(Cue cue);
     // Silences a cue that is still sounding, at once.
     void StopSound();
@@ -45,7 +60,10 @@ public:
 private:
     bool CueStillSounds() const;
 
-    std::unique_ptr<QSoundEffect> effect_;
+    std::unique_ptr<sound::CueOutput> output_;
+    bool outputTried_ = false;
+    std::unique_ptr<QObject> firstFrameWatch_;
+    bool handedToOutput_ = false;  // the last cue went to the output device
     QElapsedTimer started_;  // invalid while no cue holds the player
     std::chrono::milliseconds length_{0};
     CueOutcome last_ = CueOutcome::None;

@@ -6,7 +6,8 @@ add_executable(sound_tests
   sound_wav_info_test.cpp
   sound_no_device_test.cpp
   sound_cue_files_test.cpp)
-target_link_libraries(sound_tests PRIVATE drill_window GTest::gtest)
+# Qt Multimedia for the device list the no-device test checks first.
+target_link_libraries(sound_tests PRIVATE drill_window Qt6::Multimedia GTest::gtest)
 gtest_discover_tests(sound_tests
   DISCOVERY_TIMEOUT 60
   PROPERTIES TIMEOUT 60 LABELS sound)
@@ -14,6 +15,8 @@ gtest_discover_tests(sound_tests
 # Plays cues in a scripted order against the run folder's oto/.
 add_executable(sound_cue_script sound_cue_script.cpp)
 target_link_libraries(sound_cue_script PRIVATE drill_window)
+# The player loads its output module from beside the executable.
+drill_sound_module_beside(sound_tests sound_cue_script)
 if(TARGET oto)
   add_dependencies(sound_cue_script oto)
 endif()
