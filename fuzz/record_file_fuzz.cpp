@@ -2,8 +2,6 @@
 // command run through the real record file code on a real file. The load
 // must show the stored time or the no-record hour, and the erase must leave
 // the erased record in the first 12 bytes and every later byte as it was.
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cstddef>
