@@ -6,8 +6,10 @@
 // sample the time it left the sink. The cue file's own lead-in of silence
 // is subtracted as well.
 // Usage (under a sound server with a null sink, from a folder holding oto/):
-//   bench_cue_latency [CUES (20)]
-// Prints each delay and then the median and the worst.
+//   bench_cue_latency [CUES (20)] [cold]
+// Prints each delay and then the median and the worst. "cold" asks for the
+// first cue before the player has loaded its output (a click at the very
+// first frame), so that the first cue waits for the load.
 #include <pulse/error.h>
 #include <pulse/simple.h>
 
@@ -22,11 +24,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <string>
 #include <iterator>
 #include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 #include "window/sound_cues.h"
 #include "window/wav_info.h"
@@ -165,7 +170,8 @@ int main(int argc, char* argv[]) {
 
     Recorder recorder;
     drill::SoundCues sound;
-    LoadOutputAsTheWindowWould(sound);
+    const bool cold = argc > 2 && std::string(argv[2]) == "cold";
+    if (!cold) LoadOutputAsTheWindowWould(sound);
     RunEventsFor(kSettleMs);
 
     std::vector<double> delays;
@@ -182,12 +188,16 @@ int main(int argc, char* argv[]) {
         std::printf("cue %2d: %.1f ms\n", i + 1, delays.back());
         recorder.Forget(Clock::now());
     }
-    if (delays.empty()) return 1;
+    // Ends as the game's quit does, without the destructors: the sound
+    // libraries' threads of two clients (ours and the player's) still run.
+    std::fflush(stdout);
+    if (delays.empty()) _exit(1);
     std::vector<double> sorted = delays;
     std::sort(sorted.begin(), sorted.end());
     const double median = sorted.size() % 2 ? sorted[sorted.size() / 2]
                                             : (sorted[sorted.size() / 2 - 1] + sorted[sorted.size() / 2]) / 2;
     std::printf("cue latency over %zu cues: median %.1f ms, worst %.1f ms (first %.1f ms; file lead-in %.1f ms)\n",
                 delays.size(), median, sorted.back(), delays.front(), leadIn);
-    return 0;
+    std::fflush(stdout);
+    _exit(0);
 }

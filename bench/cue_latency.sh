@@ -3,7 +3,7 @@
 # a private PulseAudio server with a null sink, recorded inside the
 # benchmark itself (bench/cue_latency.cpp). Prints each of the cues, then
 # the median and the worst.
-# Usage: bench/cue_latency.sh [CUES (20)]   BUILD_DIR=build-bench by default.
+# Usage: bench/cue_latency.sh [CUES (20)] [cold]   BUILD_DIR=build-bench by default.
 # A benchmark, not a test: it prints and asserts nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,4 +23,4 @@ trap cleanup EXIT
 start_private_sound "$work" || { echo "PulseAudio did not start" >&2; exit 1; }
 # From the run folder, where the cues are found.
 cd "$build/run"
-"$build/bench/bench_cue_latency" "${1:-20}"
+"$build/bench/bench_cue_latency" "${1:-20}" "${2:-}"
