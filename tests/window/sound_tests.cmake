@@ -29,3 +29,17 @@ add_test(NAME sound_real
           $<TARGET_FILE:sound_cue_script> ${DRILL_RUN_DIR})
 set_tests_properties(sound_real PROPERTIES
   SKIP_RETURN_CODE 77 TIMEOUT 120 LABELS sound RUN_SERIAL TRUE)
+
+# The first cue right after start-up: the game's start button clicked the
+# moment its window is mapped, the start cue heard whole (its first 50 ms
+# matched by cross-correlation, its length). Skips (77) when the tools are
+# missing, except under CI=true.
+add_executable(sound_match sound_match.cpp)
+if(TARGET suujinomori)
+  add_test(NAME sound_first_cue
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/sound_first_cue_test.sh
+            $<TARGET_FILE:startup_probe> $<TARGET_FILE:suujinomori> $<TARGET_FILE:sound_match>
+            ${DRILL_RUN_DIR} ${CMAKE_SOURCE_DIR}/bench/private_servers.sh)
+  set_tests_properties(sound_first_cue PROPERTIES
+    SKIP_RETURN_CODE 77 TIMEOUT 60 LABELS sound RUN_SERIAL TRUE)
+endif()
