@@ -34,8 +34,10 @@ set_tests_properties(sound_real PROPERTIES
 # moment its window is mapped, the start cue heard whole (its first 50 ms
 # matched by cross-correlation, its length). Skips (77) when the tools are
 # missing, except under CI=true.
+# The probe (bench/) needs the X11 and XTest headers (install-deps.sh bench).
 add_executable(sound_match sound_match.cpp)
-if(TARGET suujinomori)
+find_package(X11)
+if(TARGET suujinomori AND X11_FOUND AND X11_Xtst_FOUND)
   add_test(NAME sound_first_cue
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/sound_first_cue_test.sh
             $<TARGET_FILE:startup_probe> $<TARGET_FILE:suujinomori> $<TARGET_FILE:sound_match>
