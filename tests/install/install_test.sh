@@ -6,15 +6,17 @@
 #     with no W: or E: line;
 #   - --version and --help answer with no display at all;
 #   - started from another folder (working directory = a fresh home, as a
-#     desktop menu starts it), a click on the start button plays the start
-#     cue from the installed data folder (strace shows the file opened);
+#     desktop menu starts it), the program loads its installed sound module,
+#     and a click on the start button plays the start cue from the installed
+#     data folder (strace shows the files opened);
 #   - the installed program creates nothing beside itself and keeps its
 #     record in $XDG_DATA_HOME/<program>/.
 # Every start has HOME and XDG_DATA_HOME inside the temporary folder.
-# Usage: install_test.sh BUILD BINDIR DATADIR PROGRAM APP_ID VERSION
+# Usage: install_test.sh BUILD BINDIR DATADIR PROGRAM APP_ID VERSION MODULE
+#   (MODULE: the sound module's installed path under the prefix)
 set -uo pipefail
 
-build=$1 bindir=$2 datadir=$3 program=$4 app_id=$5 version=$6
+build=$1 bindir=$2 datadir=$3 program=$4 app_id=$5 version=$6 module=$7
 
 readonly kTitle="すうじのもり"
 # Client point of the start button's centre.
@@ -46,7 +48,7 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
 exe=$prefix/$bindir/$program
 
 # --- the files
-expected=("$bindir/$program" "share/applications/$app_id.desktop"
+expected=("$bindir/$program" "$module" "share/applications/$app_id.desktop"
           "share/metainfo/$app_id.metainfo.xml" "share/icons/hicolor/scalable/apps/$app_id.svg"
           "share/man/man6/$program.6.gz" "share/doc/$program/LICENSE")
 for cue in "${kCues[@]}"; do expected+=("$datadir/oto/$cue"); done
@@ -115,6 +117,11 @@ fi
 traced=$(pgrep -P "$program_pid")
 [ -n "$traced" ] && kill "$traced" 2>/dev/null
 timeout 10 tail --pid="$program_pid" -f /dev/null || kill -KILL "$program_pid" 2>/dev/null
+if grep -E "\"[^\"]*/$module\", O_RDONLY[^)]*\) = [0-9]+" "$work/open.trace" >/dev/null; then
+  ok "the sound module was loaded from the install"
+else
+  fail "the sound module was not opened from <prefix>/$module"
+fi
 start_cue="$datadir/oto/${kCues[0]}"
 if grep -E "\"[^\"]*/$start_cue\", O_RDONLY[^)]*\) = [0-9]+" "$work/open.trace" >/dev/null; then
   ok "the start cue was opened from the installed data folder:"
