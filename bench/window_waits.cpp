@@ -1,12 +1,12 @@
 // Measures the real window's two waits, offscreen: the answer wait (up to the
-// 10 s limit) and the 1 s pause after each answer. It plays one game: the
-// first questions are left unanswered until the limit passes, the others are
-// answered after a delay. The marks' show and hide events tell when a
-// question starts waiting and when its verdict shows; getrusage tells the
-// CPU time spent in between.
+// 10 s limit) and the 1 s pause after each answer. It plays games until it
+// has seen a fixed number of each: questions left unanswered until the limit
+// passes (whole games of them first), the others answered after a delay.
+// The marks' show and hide events tell when a question starts waiting and
+// when its verdict shows; getrusage tells the CPU time spent in between.
+// Usage: bench_window_waits [LIMIT_WAITS (30)] [PAUSES (200)] [ANSWER_DELAY_MS (500)]
 #include <QApplication>
 #include <QEvent>
-#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <sys/resource.h>
@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/window_player.h"
 #include "engine/game_constants.h"
 #include "engine/runtime.h"
 #include "window/app_setup.h"
@@ -28,7 +29,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using drill::ControlId;
 using drill::Name;
 
 double CpuSeconds() {
@@ -54,14 +54,6 @@ struct Span {
 Span Between(const Mark& a, const Mark& b) {
     const double ms = Ms(b.wall - a.wall);
     return {ms, ms > 0 ? 100.0 * (b.cpu - a.cpu) * 1000.0 / ms : 0};
-}
-
-int NumberOn(const QString& caption) {
-    int n = 0;
-    for (const QChar c : caption) {
-        if (c.unicode() >= 0xFF10 && c.unicode() <= 0xFF19) n = n * 10 + (c.unicode() - 0xFF10);
-    }
-    return n;
 }
 
 // Watches the marks: a question begins its wait when the marks are hidden,
@@ -91,24 +83,20 @@ protected:
 
 private:
     void ScheduleAnswer() {
-        QTimer::singleShot(answerDelayMs_, Qt::PreciseTimer, this, [this] {
-            const int a = NumberOn(Text(drill::Command3(0)));
-            const int b = NumberOn(Text(drill::Command3(1)));
-            QWidget* button = form_.Control(drill::Command3(a > b ? 0 : 1));
-            QTest::mouseClick(form_.windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                              button->mapTo(&form_, button->rect().center()));
-        });
+        QTimer::singleShot(answerDelayMs_, Qt::PreciseTimer, this,
+                           [this] { drill::bench::ClickTheBiggerNumber(form_); });
     }
-    QString Text(ControlId id) const { return qobject_cast<QPushButton*>(form_.Control(id))->text(); }
 
     drill::Form1& form_;
     int unanswered_;
     int answerDelayMs_;
 };
 
-double Median(std::vector<double> v) {
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
+    const auto i = static_cast<std::size_t>(std::ceil(p * static_cast<double>(v.size()))) - 1;
+    return v[std::min(i, v.size() - 1)];
 }
 double Max(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
 double Mean(const std::vector<double>& v) {
@@ -123,13 +111,78 @@ double ClockStepMs() {
     return (std::nextafter(now, 1e9F) - now) * 1000.0;
 }
 
+// What the waits of the games played so far measured.
+struct Figures {
+    std::vector<double> limitLate, limitCpu, answerCpu, pauseLate, pauseCpu;
+    double gameMs = 0;
+    double gameCpuSeconds = 0;
+};
+
+// Plays one game with its first `unanswered` questions left to the limit.
+bool PlayGame(drill::Form1& form, int unanswered, int answerDelayMs, Figures& f) {
+    Observer watch(form, unanswered, answerDelayMs);
+    const Mark gameStart = Mark::Now();
+    drill::bench::ClickControl(form, drill::Of(Name::Command1));
+    const Mark gameEnd = Mark::Now();
+    const std::size_t n = watch.verdicts.size();
+    if (n != static_cast<std::size_t>(drill::kQuestionCount) || watch.starts.size() != n) {
+        std::printf("the game did not run its %d questions (%zu verdicts)\n", drill::kQuestionCount, n);
+        return false;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        const Span wait = Between(watch.starts[i], watch.verdicts[i]);
+        if (static_cast<int>(i) < unanswered) {
+            f.limitLate.push_back(wait.ms - drill::kAnswerLimitSeconds * 1000.0);
+            f.limitCpu.push_back(wait.cpuPercent);
+        } else {
+            f.answerCpu.push_back(wait.cpuPercent);
+        }
+        const Mark& pauseEnd = i + 1 < n ? watch.starts[i + 1] : gameEnd;
+        const Span pause = Between(watch.verdicts[i], pauseEnd);
+        f.pauseLate.push_back(pause.ms - drill::kPauseAfterAnswerMs);
+        f.pauseCpu.push_back(pause.cpuPercent);
+    }
+    f.gameMs += Ms(gameEnd.wall - gameStart.wall);
+    f.gameCpuSeconds += gameEnd.cpu - gameStart.cpu;
+    return true;
+}
+
+void Print(const Figures& f, int answerDelayMs, double stepMs) {
+    const auto minus = [](std::vector<double> v, double d) {
+        for (double& x : v) x -= d;
+        return v;
+    };
+    const int minuteOfDay = static_cast<int>(drill::DayClock().Seconds()) / 60;
+    std::printf("window waits, offscreen, local time %02d:%02d: %zu answer waits to the limit, "
+                "%zu pauses, the other answers after %d ms\n",
+                minuteOfDay / 60, minuteOfDay % 60, f.limitLate.size(), f.pauseLate.size(), answerDelayMs);
+    std::printf("CPU use, %% of one core (goal <= 1 %%):\n");
+    std::printf("  answer wait to the limit   mean %.2f %%  max %.2f %%  (%zu waits)\n",
+                Mean(f.limitCpu), Max(f.limitCpu), f.limitCpu.size());
+    std::printf("  answer wait, answered      mean %.2f %%  max %.2f %%  (%zu waits)\n",
+                Mean(f.answerCpu), Max(f.answerCpu), f.answerCpu.size());
+    std::printf("  pause after an answer      mean %.2f %%  max %.2f %%  (%zu pauses)\n",
+                Mean(f.pauseCpu), Max(f.pauseCpu), f.pauseCpu.size());
+    std::printf("  all games (%.1f s)          %.2f %%\n", f.gameMs / 1000.0,
+                f.gameMs > 0 ? 100.0 * f.gameCpuSeconds * 1000.0 / f.gameMs : 0.0);
+    std::printf("Lateness (goal <= 5 ms beyond the float32 clock's step, now %.1f ms):\n", stepMs);
+    std::printf("  10 s limit ends   p50 %+.2f ms  p99 %+.2f ms  max %+.2f ms;  beyond the step: "
+                "p50 %+.2f ms  p99 %+.2f ms\n",
+                Percentile(f.limitLate, 0.5), Percentile(f.limitLate, 0.99), Max(f.limitLate),
+                Percentile(minus(f.limitLate, stepMs), 0.5), Percentile(minus(f.limitLate, stepMs), 0.99));
+    std::printf("  1 s pause ends    p50 %+.2f ms  p99 %+.2f ms  max %+.2f ms  (1 ms tick counter; "
+                "includes the cue's start)\n",
+                Percentile(f.pauseLate, 0.5), Percentile(f.pauseLate, 0.99), Max(f.pauseLate));
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     drill::PrepareApplication();
-    const int unanswered = argc > 1 ? std::atoi(argv[1]) : 3;
-    const int answerDelayMs = argc > 2 ? std::atoi(argv[2]) : 2000;
+    const int limitWaits = argc > 1 ? std::atoi(argv[1]) : 30;
+    const int pauses = argc > 2 ? std::atoi(argv[2]) : 200;
+    const int answerDelayMs = argc > 3 ? std::atoi(argv[3]) : 500;
 
     char folderName[] = "/tmp/drill-bench-XXXXXX";
     if (mkdtemp(folderName) == nullptr) return 1;
@@ -139,52 +192,14 @@ int main(int argc, char* argv[]) {
         drill::Form1 form(folder);
         form.show();
         if (!QTest::qWaitForWindowExposed(&form)) return 1;
-        Observer watch(form, unanswered, answerDelayMs);
-        QWidget* start = form.Control(drill::Of(Name::Command1));
-        const Mark gameStart = Mark::Now();
-        QTest::mouseClick(form.windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                          start->mapTo(&form, start->rect().center()));
-        const Mark gameEnd = Mark::Now();
-        const double stepMs = ClockStepMs();
-
-        const std::size_t n = watch.verdicts.size();
-        if (n != static_cast<std::size_t>(drill::kQuestionCount) || watch.starts.size() != n) {
-            std::printf("the game did not run its %d questions (%zu verdicts)\n", drill::kQuestionCount, n);
-            rc = 1;
-        } else {
-            std::vector<double> timeoutLate, timeoutCpu, answerCpu, pauseLate, pauseCpu;
-            for (std::size_t i = 0; i < n; ++i) {
-                const Span wait = Between(watch.starts[i], watch.verdicts[i]);
-                if (static_cast<int>(i) < unanswered) {
-                    timeoutLate.push_back(wait.ms - drill::kAnswerLimitSeconds * 1000.0);
-                    timeoutCpu.push_back(wait.cpuPercent);
-                } else {
-                    answerCpu.push_back(wait.cpuPercent);
-                }
-                const Mark& pauseEnd = i + 1 < n ? watch.starts[i + 1] : gameEnd;
-                const Span pause = Between(watch.verdicts[i], pauseEnd);
-                pauseLate.push_back(pause.ms - drill::kPauseAfterAnswerMs);
-                pauseCpu.push_back(pause.cpuPercent);
-            }
-            const Span game = Between(gameStart, gameEnd);
-            const int minuteOfDay = static_cast<int>(drill::DayClock().Seconds()) / 60;
-            std::printf("window waits, offscreen, local time %02d:%02d: %d questions left to the limit, "
-                        "the others answered after %d ms\n",
-                        minuteOfDay / 60, minuteOfDay % 60, unanswered, answerDelayMs);
-            std::printf("CPU use, %% of one core (goal <= 1 %%):\n");
-            std::printf("  answer wait to the limit   mean %.2f %%  max %.2f %%  (%zu waits)\n",
-                        Mean(timeoutCpu), Max(timeoutCpu), timeoutCpu.size());
-            std::printf("  answer wait, answered      mean %.2f %%  max %.2f %%  (%zu waits)\n",
-                        Mean(answerCpu), Max(answerCpu), answerCpu.size());
-            std::printf("  pause after an answer      mean %.2f %%  max %.2f %%  (%zu pauses)\n",
-                        Mean(pauseCpu), Max(pauseCpu), pauseCpu.size());
-            std::printf("  whole game (%.1f s)         %.2f %%\n", game.ms / 1000.0, game.cpuPercent);
-            std::printf("Lateness (goal <= 5 ms beyond the float32 clock's step, now %.1f ms):\n", stepMs);
-            std::printf("  10 s limit ends   median %+.2f ms  max %+.2f ms  beyond the step: max %+.2f ms\n",
-                        Median(timeoutLate), Max(timeoutLate), Max(timeoutLate) - stepMs);
-            std::printf("  1 s pause ends    median %+.2f ms  max %+.2f ms  (1 ms tick counter; includes the cue's start)\n",
-                        Median(pauseLate), Max(pauseLate));
+        Figures f;
+        while (rc == 0 && (static_cast<int>(f.limitLate.size()) < limitWaits ||
+                           static_cast<int>(f.pauseLate.size()) < pauses)) {
+            const int unanswered =
+                std::clamp(limitWaits - static_cast<int>(f.limitLate.size()), 0, drill::kQuestionCount);
+            if (!PlayGame(form, unanswered, answerDelayMs, f)) rc = 1;
         }
+        if (rc == 0) Print(f, answerDelayMs, ClockStepMs());
     }
     std::filesystem::remove_all(folder);
     return rc;
