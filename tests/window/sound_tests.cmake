@@ -5,7 +5,8 @@ add_executable(sound_tests
   sound_wav_bytes.cpp
   sound_wav_info_test.cpp
   sound_no_device_test.cpp
-  sound_cue_files_test.cpp)
+  sound_cue_files_test.cpp
+  sound_module_test.cpp)
 # Qt Multimedia for the device list the no-device test checks first.
 target_link_libraries(sound_tests PRIVATE drill_window Qt6::Multimedia GTest::gtest)
 gtest_discover_tests(sound_tests
