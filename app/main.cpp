@@ -6,6 +6,7 @@
 #include "app/command_line.h"
 #include "engine/runtime.h"
 #include "window/app_setup.h"
+#include "window/first_frame.h"
 #include "window/form1.h"
 
 int main(int argc, char* argv[]) {
@@ -16,6 +17,7 @@ int main(int argc, char* argv[]) {
     drill::PrepareApplication();
 
     drill::Form1 window(drill::ExecutableFolder());
+    const drill::FirstFrameWatch themeIcon(window, drill::UseThemeIcon);
     window.show();
     return QApplication::exec();
 }

@@ -44,8 +44,15 @@ void SetProgramIdentity() {
     QCoreApplication::setOrganizationDomain(QString::fromLatin1(install::kOrganizationDomain));
     QGuiApplication::setApplicationDisplayName(QString::fromUtf16(kDisplayName));
     QGuiApplication::setDesktopFileName(id);
-    const QIcon builtIn(QString::fromLatin1(kIconResourceFolder) + id + QStringLiteral(".png"));
-    QGuiApplication::setWindowIcon(QIcon::fromTheme(id, builtIn));
+    QGuiApplication::setWindowIcon(
+        QIcon(QString::fromLatin1(kIconResourceFolder) + id + QStringLiteral(".png")));
+}
+
+void UseThemeIcon() {
+    const QString id = QString::fromLatin1(install::kAppId);
+    // Where the theme lacks it, the built-in copy stays as it is: setting an
+    // icon again on a shown window renders it anew.
+    if (QIcon::hasThemeIcon(id)) QGuiApplication::setWindowIcon(QIcon::fromTheme(id));
 }
 
 }  // namespace drill

@@ -14,8 +14,13 @@ namespace drill {
 void PrepareApplication();
 
 // The program's identity for the desktop: names, version, the desktop
-// entry's id and the window icon (the installed theme icon, else the copy
-// built into the program).
+// entry's id and the window icon built into the program.
 void SetProgramIdentity();
+
+// The installed theme icon as the window icon, where there is one. Looking
+// it up reads the icon theme's index, a tenth of the start-up's work, so
+// the program does it once the window has shown (the built-in copy is the
+// same picture).
+void UseThemeIcon();
 
 }  // namespace drill

@@ -1,11 +1,8 @@
 #include "window/sound_cues.h"
 
-#include <QEvent>
 #include <QFileInfo>
 #include <QObject>
-#include <QPointer>
 #include <QString>
-#include <QTimer>
 #include <QWidget>
 #include <array>
 #include <filesystem>
@@ -16,16 +13,11 @@
 #include "sound/output_loader.h"
 
 #include "window/cue_files.h"
+#include "window/first_frame.h"
 #include "window/wav_info.h"
 
 namespace drill {
 namespace {
-
-// From the window's first paint to loading the sound output. The frame
-// reaches the display only once the event loop next goes idle, and loading
-// the output at once would hold it back; a tenth of a second is still far
-// sooner than anyone finds the start button.
-constexpr int kLoadAfterFirstPaintMs = 100;
 
 struct CueFile {
     Cue cue;
@@ -39,34 +31,6 @@ constexpr std::array<CueFile, 5> kCueFiles{{
     {CuePerfect, "oto/muci_fan_10.wav"},
     {CueTryAgain, "oto/ata_a10.wav"},
 }};
-
-// Runs `then` from the event loop a while after the watched window has
-// painted its first frame.
-class FirstFrameWatch final : public QObject {
-public:
-    FirstFrameWatch(QWidget& window, std::function<void()> then)
-        : window_(&window), then_(std::move(then)) {
-        window_->installEventFilter(this);
-    }
-    ~FirstFrameWatch() override {
-        if (window_) window_->removeEventFilter(this);
-    }
-    FirstFrameWatch(const FirstFrameWatch&) = delete;
-    FirstFrameWatch& operator=(const FirstFrameWatch&) = delete;
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == window_ && event->type() == QEvent::Paint && !painted_) {
-            painted_ = true;
-            QTimer::singleShot(kLoadAfterFirstPaintMs, this, then_);
-        }
-        return false;
-    }
-
-private:
-    QPointer<QWidget> window_;
-    std::function<void()> then_;
-    bool painted_ = false;
-};
 
 }  // namespace
 
