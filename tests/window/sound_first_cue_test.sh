@@ -89,15 +89,7 @@ expect_between() {
   fi
 }
 
-sound_length_of() {
-  local trimmed=$work/trimmed.wav
-  rm -f "$trimmed"
-  sox "$1" "$trimmed" silence 1 0.002 "$kSilence" reverse silence 1 0.002 "$kSilence" reverse \
-    2>/dev/null
-  local s
-  s=$(soxi -D "$trimmed" 2>/dev/null)
-  echo "${s:-0}"
-}
+source "$(dirname "${BASH_SOURCE[0]}")/sound_length.sh"
 
 matched=$("$match" "$work/rec.raw" "$work/cue.raw" $kRate $kMatchMs)
 echo "start of the recording against the cue: $matched"

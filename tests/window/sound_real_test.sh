@@ -114,17 +114,7 @@ peak() {
   sox "$work/$1.wav" -n stat 2>&1 | awk '/^Maximum amplitude/ {print $3}'
 }
 
-# Seconds from the first to the last sample above the silence level of a
-# WAV file.
-sound_length_of() {
-  local trimmed=$work/trimmed.wav
-  rm -f "$trimmed"
-  sox "$1" "$trimmed" silence 1 0.002 "$kSilence" reverse silence 1 0.002 "$kSilence" reverse \
-    2>/dev/null
-  local s
-  s=$(soxi -D "$trimmed" 2>/dev/null)
-  echo "${s:-0}"
-}
+source "$(dirname "${BASH_SOURCE[0]}")/sound_length.sh"
 
 # ... of a recording.
 sound_length() {
