@@ -1,13 +1,10 @@
 #include "window/sound_cues.h"
 
 #include <QFileInfo>
-#include <QObject>
 #include <QString>
 #include <QWidget>
 #include <array>
 #include <filesystem>
-#include <functional>
-#include <utility>
 
 #include "sound/cue_output.h"
 #include "sound/output_loader.h"

@@ -14,11 +14,14 @@
 
 #include "engine/services.h"
 
-class QObject;
 class QWidget;
 
 namespace drill::sound {
 class CueOutput;
+}
+
+namespace drill {
+class FirstFrameWatch;
 }
 
 namespace drill {
@@ -62,7 +65,7 @@ private:
 
     std::unique_ptr<sound::CueOutput> output_;
     bool outputTried_ = false;
-    std::unique_ptr<QObject> firstFrameWatch_;
+    std::unique_ptr<FirstFrameWatch> firstFrameWatch_;
     bool handedToOutput_ = false;  // the last cue went to the output device
     QElapsedTimer started_;  // invalid while no cue holds the player
     std::chrono::milliseconds length_{0};

@@ -28,14 +28,7 @@ readonly kSilence=0.1%
 readonly kRecordLeadSeconds=0.3
 readonly kAfterClickMs=2000     # the cue lasts 0.78 s
 
-skip() {
-  if [ "${CI:-}" = "true" ]; then
-    echo "FAIL: $*"
-    exit 1
-  fi
-  echo "SKIP: $*"
-  exit 77
-}
+source "$(dirname "${BASH_SOURCE[0]}")/sound_test_common.sh"
 
 for tool in Xvfb pulseaudio pactl parec sox soxi; do
   command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/install-deps.sh tests sound-server bench)"
@@ -89,7 +82,6 @@ expect_between() {
   fi
 }
 
-source "$(dirname "${BASH_SOURCE[0]}")/sound_length.sh"
 
 matched=$("$match" "$work/rec.raw" "$work/cue.raw" $kRate $kMatchMs)
 echo "start of the recording against the cue: $matched"

@@ -21,14 +21,7 @@ readonly kScriptTimeoutSeconds=20
 readonly kSilence=0.1%           # below this a sample counts as silence
 readonly kMinPeak=0.05
 
-skip() {
-  if [ "${CI:-}" = "true" ]; then
-    echo "FAIL: $*"
-    exit 1
-  fi
-  echo "SKIP: $*"
-  exit 77
-}
+source "$(dirname "${BASH_SOURCE[0]}")/sound_test_common.sh"
 
 failures=0
 fail() {
@@ -114,7 +107,6 @@ peak() {
   sox "$work/$1.wav" -n stat 2>&1 | awk '/^Maximum amplitude/ {print $3}'
 }
 
-source "$(dirname "${BASH_SOURCE[0]}")/sound_length.sh"
 
 # ... of a recording.
 sound_length() {
