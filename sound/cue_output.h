@@ -1,21 +1,33 @@
 // The sound output of the cue player, as the program sees it. It lives in a
-// module of its own (qt_cue_output.cpp), loaded at run time, so that the
+// module of its own (pulse_cue_output.cpp), loaded at run time, so that the
 // program starts without the sound libraries; the player's rules (which cue
-// is dropped, when one still sounds) stay in the program.
+// is dropped, when one still sounds) stay in the program. The player reads
+// the cue file and hands the output its samples.
 #pragma once
 
-#include <QString>
+#include <cstdint>
+#include <span>
 
 namespace drill::sound {
+
+// How the samples of a cue are laid out: interleaved frames, little-endian.
+struct SampleFormat {
+    enum class Type : std::uint8_t { Unsigned8, Signed16, Signed32, Float32 };
+    Type type = Type::Signed16;
+    int channels = 0;
+    int sampleRate = 0;  // frames per second
+};
 
 class CueOutput {
 public:
     virtual ~CueOutput() = default;
 
-    // Whether there is any output device to play on.
+    // Whether there is a sound server to play on. May wait a moment for the
+    // connection that the output opened when it was made.
     virtual bool HasDevice() = 0;
-    // Plays the file from its start; returns at once.
-    virtual void Play(const QString& absoluteFile) = 0;
+    // Plays the samples from their start, in place of whatever was playing;
+    // returns at once. The output keeps its own copy.
+    virtual void Play(const SampleFormat& format, std::span<const std::uint8_t> samples) = 0;
     // Whether the output still plays what it was last given.
     virtual bool IsPlaying() const = 0;
     // Silences and forgets what it was last given, at once.

@@ -1,10 +1,9 @@
 #include "window/sound_cues.h"
 
-#include <QFileInfo>
-#include <QString>
 #include <QWidget>
 #include <array>
 #include <filesystem>
+#include <optional>
 
 #include "sound/cue_output.h"
 #include "sound/output_loader.h"
@@ -29,6 +28,20 @@ constexpr std::array<CueFile, 5> kCueFiles{{
     {CueTryAgain, "oto/ata_a10.wav"},
 }};
 
+// The output's name for the layout of a file's samples.
+sound::SampleFormat FormatOf(const WavInfo& info) {
+    using Type = sound::SampleFormat::Type;
+    Type type = Type::Signed16;
+    if (info.isFloat) {
+        type = Type::Float32;
+    } else if (info.bitsPerSample == 8) {
+        type = Type::Unsigned8;
+    } else if (info.bitsPerSample == 32) {
+        type = Type::Signed32;
+    }
+    return {type, info.channels, info.sampleRate};
+}
+
 }  // namespace
 
 std::string_view CuePath(Cue cue) {
@@ -52,9 +65,8 @@ void SoundCues::LoadOutput() {
 
 bool SoundCues::CueStillSounds() const {
     if (!started_.isValid()) return false;
-    // The cue's own length bounds it: without an output device QSoundEffect
-    // reports "playing" until stopped, and a sound server reports the end of
-    // a stream only once its buffer has drained, well after the last sample.
+    // The cue's own length bounds it: a sound server reports the end of a
+    // stream only once its buffer has drained, well after the last sample.
     if (started_.elapsed() >= length_.count()) return false;
     // Within its length, a cue that the output gave up on no longer holds
     // the player.
@@ -72,8 +84,8 @@ void SoundCues::PlayCue(Cue cue) {
     // Looked up at each call, against the working directory of the moment,
     // so a file added or removed while the program runs counts.
     const std::filesystem::path path = FindCueFile(CuePath(cue));
-    const auto info = ReadWavInfo(path);
-    if (!info) {
+    const std::optional<WavFile> file = ReadWav(path);
+    if (!file) {
         last_ = CueOutcome::DroppedNoFile;
         return;
     }
@@ -82,17 +94,15 @@ void SoundCues::PlayCue(Cue cue) {
     if (output_) output_->Stop();
     handedToOutput_ = false;
     started_.start();
-    length_ = info->Duration();
-    // Without an output device the output would warn on every cue, so it
-    // is not given one at all; Qt's one warning when it finds no sound
-    // server comes once, at the first cue. The cue still holds the player
-    // for its length, so the cues that get dropped are the same with or
-    // without a device (or without the module).
+    length_ = file->info.Duration();
+    // Without a sound server the cue still holds the player for its length,
+    // so the cues that get dropped are the same with or without a device
+    // (or without the module).
     if (!output_ || !output_->HasDevice()) {
         last_ = CueOutcome::Unheard;
         return;
     }
-    output_->Play(QFileInfo(QString::fromStdString(path.string())).absoluteFilePath());
+    output_->Play(FormatOf(file->info), file->Samples());
     handedToOutput_ = true;
     last_ = CueOutcome::Sounding;
 }

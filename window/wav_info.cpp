@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <fstream>
 #include <string_view>
-#include <vector>
 
 namespace drill {
 namespace {
@@ -93,10 +92,12 @@ std::optional<WavInfo> ParseWav(std::span<const std::uint8_t> bytes) {
             w.blockAlign = Le16(fmt, 12);
             w.bitsPerSample = Le16(fmt, 14);
             if (!FormatIsSane(w, *tag)) return std::nullopt;
+            w.isFloat = *tag == kFormatFloat;
             format = w;
         } else if (IdIs(bytes, at, "data")) {
             // The sound must be described before its samples.
             if (!format) return std::nullopt;
+            format->dataOffset = static_cast<std::uint32_t>(body);
             format->dataBytes = static_cast<std::uint32_t>(present);
             if (format->Frames() == 0) return std::nullopt;
             return format;
@@ -109,16 +110,31 @@ std::optional<WavInfo> ParseWav(std::span<const std::uint8_t> bytes) {
     return std::nullopt;
 }
 
-std::optional<WavInfo> ReadWavInfo(const std::filesystem::path& path) {
+std::span<const std::uint8_t> WavFile::Samples() const {
+    const std::size_t frameBytes = std::size_t{info.Frames()} * static_cast<std::size_t>(info.blockAlign);
+    return std::span<const std::uint8_t>(bytes).subspan(info.dataOffset, frameBytes);
+}
+
+std::optional<WavFile> ReadWav(const std::filesystem::path& path) {
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
     if (ec || size > kMaxFileBytes) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
+    WavFile file;
+    file.bytes.resize(static_cast<std::size_t>(size));
+    if (!in.read(reinterpret_cast<char*>(file.bytes.data()), static_cast<std::streamsize>(size)))
         return std::nullopt;
-    return ParseWav(bytes);
+    const std::optional<WavInfo> info = ParseWav(file.bytes);
+    if (!info) return std::nullopt;
+    file.info = *info;
+    return file;
+}
+
+std::optional<WavInfo> ReadWavInfo(const std::filesystem::path& path) {
+    std::optional<WavFile> file = ReadWav(path);
+    if (!file) return std::nullopt;
+    return file->info;
 }
 
 }  // namespace drill

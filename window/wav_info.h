@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace drill {
 
@@ -16,6 +17,8 @@ struct WavInfo {
     int sampleRate = 0;  // frames per second
     int bitsPerSample = 0;
     int blockAlign = 0;           // bytes per frame, all channels
+    bool isFloat = false;         // 32-bit float samples, else integer PCM
+    std::uint32_t dataOffset = 0; // where the samples start in the file
     std::uint32_t dataBytes = 0;  // sample bytes actually present
 
     std::uint32_t Frames() const;
@@ -28,7 +31,18 @@ struct WavInfo {
 // more bytes than the file holds counts only the bytes present.
 std::optional<WavInfo> ParseWav(std::span<const std::uint8_t> bytes);
 
-// Reads and parses the file; nothing when it is missing or unreadable.
+// A whole WAV file read into memory, with what ParseWav found in it.
+struct WavFile {
+    WavInfo info;
+    std::vector<std::uint8_t> bytes;
+
+    // The samples: whole frames of the data chunk.
+    std::span<const std::uint8_t> Samples() const;
+};
+
+// Reads and parses the file; nothing when it is missing, unreadable or not a
+// playable WAV.
+std::optional<WavFile> ReadWav(const std::filesystem::path& path);
 std::optional<WavInfo> ReadWavInfo(const std::filesystem::path& path);
 
 }  // namespace drill

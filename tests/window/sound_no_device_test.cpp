@@ -3,15 +3,16 @@
 // one after it, and stays silent when the files are missing or broken.
 #include <gtest/gtest.h>
 
-#include <QAudioDevice>
 #include <QEventLoop>
-#include <QMediaDevices>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <string>
 
+#include "sound/cue_output.h"
+#include "sound/output_loader.h"
 #include "sound_wav_bytes.h"
 #include "window/sound_cues.h"
 
@@ -37,7 +38,9 @@ protected:
         ASSERT_TRUE(dir_.isValid());
         previous_ = std::filesystem::current_path();
         std::filesystem::current_path(dir_.path().toStdString());
-        ASSERT_TRUE(QMediaDevices::audioOutputs().isEmpty())
+        const std::unique_ptr<sound::CueOutput> output = sound::LoadCueOutput();
+        ASSERT_NE(output, nullptr) << "the sound output module should lie beside the test";
+        ASSERT_FALSE(output->HasDevice())
             << "PULSE_SERVER should point at no server (sound_main.cpp sets it)";
     }
     void TearDown() override { std::filesystem::current_path(previous_); }

@@ -7,8 +7,7 @@ add_executable(sound_tests
   sound_no_device_test.cpp
   sound_cue_files_test.cpp
   sound_module_test.cpp)
-# Qt Multimedia for the device list the no-device test checks first.
-target_link_libraries(sound_tests PRIVATE drill_window Qt6::Multimedia GTest::gtest)
+target_link_libraries(sound_tests PRIVATE drill_window GTest::gtest)
 gtest_discover_tests(sound_tests
   DISCOVERY_TIMEOUT 60
   PROPERTIES TIMEOUT 60 LABELS sound)

@@ -132,5 +132,36 @@ TEST(WavFile, IsReadFromDiskAndAbsentPathsGiveNothing) {
     EXPECT_FALSE(ReadWavInfo(root).has_value());  // a folder
 }
 
+// What the player hands the sound output: the data chunk's whole frames,
+// wherever the chunk lies, and whether they are float.
+TEST(WavFile, SamplesAreTheDataChunksWholeFrames) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::filesystem::path root = dir.path().toStdString();
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        bool isFloat;
+        Bytes samples;
+    };
+    const Case cases[] = {
+        {"Pcm16AfterAnOddChunk",
+         Riff({Chunk("LIST", Bytes{9, 9, 9}), FmtChunk({}), Chunk("data", Bytes{1, 2, 3, 4, 5})}),
+         false, Bytes{1, 2, 3, 4}},
+        {"FloatExtensible",
+         Riff({FmtChunk({.bitsPerSample = 32, .subFormat = 3}),
+               Chunk("data", Bytes{1, 2, 3, 4, 5, 6, 7, 8})}),
+         true, Bytes{1, 2, 3, 4, 5, 6, 7, 8}},
+    };
+    for (const Case& c : cases) {
+        test::WriteFile(root / "cue.wav", c.bytes);
+        const auto file = ReadWav(root / "cue.wav");
+        ASSERT_TRUE(file.has_value()) << c.name;
+        EXPECT_EQ(file->info.isFloat, c.isFloat) << c.name;
+        const auto samples = file->Samples();
+        EXPECT_EQ(Bytes(samples.begin(), samples.end()), c.samples) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace drill
