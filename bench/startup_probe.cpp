@@ -11,6 +11,7 @@
 //   --click-at map|frame   ... as soon as the window is mapped, or at the frame
 //   --after-ms N       read the peak RSS again N ms after the frame (or click)
 //   --keep             leave the child running until it ends by itself
+//   --smaps FILE       copy the child's /proc/PID/smaps to FILE at the frame
 //   --timeout-ms N     give up after N ms (default 20000)
 // Exit status 0 when the frame was seen, 1 on a timeout, 2 on bad usage.
 #include <X11/Xatom.h>
@@ -46,6 +47,7 @@ struct Options {
     bool clickAtMap = false;
     int afterMs = 0;
     bool keep = false;
+    const char* smaps = nullptr;
     int timeoutMs = 20000;
     char** program = nullptr;
 };
@@ -88,6 +90,8 @@ std::optional<Options> Parse(int argc, char** argv) {
             o.afterMs = std::atoi(argv[++i]);
         } else if (a == "--keep") {
             o.keep = true;
+        } else if (a == "--smaps") {
+            o.smaps = argv[++i];
         } else if (a == "--timeout-ms") {
             o.timeoutMs = std::atoi(argv[++i]);
         } else {
@@ -163,7 +167,7 @@ int main(int argc, char** argv) {
     const auto options = Parse(argc, argv);
     if (!options) {
         std::fprintf(stderr, "usage: %s [--pixel X,Y] [--color RRGGBB] [--click X,Y] "
-                             "[--click-at map|frame] [--after-ms N] [--keep] [--timeout-ms N] "
+                             "[--click-at map|frame] [--after-ms N] [--keep] [--smaps FILE] [--timeout-ms N] "
                              "-- PROGRAM [ARG...]\n", argv[0]);
         return 2;
     }
@@ -227,6 +231,10 @@ int main(int argc, char** argv) {
         usleep(kPollMicroseconds);
     }
     const long hwmFrame = PeakRssKb(pid);
+    if (options->smaps != nullptr) {
+        std::ifstream from("/proc/" + std::to_string(pid) + "/smaps");
+        std::ofstream(options->smaps) << from.rdbuf();
+    }
     if (options->click && !options->clickAtMap) {
         Click(d, window, *options->click);
         clicked = NowMs();

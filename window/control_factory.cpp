@@ -69,8 +69,11 @@ QWidget* NewWidget(const ControlSpec& spec, QWidget* parent) {
 // fitted to it. A label sized to its text is then condensed so that its
 // design caption fits the design width, and the layout around it holds.
 void CondenseToDesignWidth(QWidget& w, const ControlSpec& spec) {
+    // Only such a label is measured here: measuring loads the font, which
+    // every other control leaves until it first paints.
+    if (spec.sizing != layout::Sizing::ToText) return;
     const int advance = w.fontMetrics().horizontalAdvance(Caption(spec));
-    if (spec.sizing != layout::Sizing::ToText || advance <= spec.box.width) return;
+    if (advance <= spec.box.width) return;
     QFont font = w.font();
     font.setStretch(spec.box.width * 100 / advance);
     w.setFont(font);

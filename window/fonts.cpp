@@ -71,6 +71,12 @@ QFont DesignFont(const layout::FontSpec& spec) {
     font.setUnderline(false);
     font.setStrikeOut(false);
     if (spec.face == layout::FontFace::Fixed) font.setFixedPitch(true);
+    // The face holds every character the window shows (the font tests check
+    // each), so no other face is merged in. Without merging, Qt makes one
+    // engine per font for all scripts; with it, a face that fontconfig does
+    // not list for Latin (Monapo) gets one engine per script of the texts
+    // (kana, and digits and punctuation), each with its own fontconfig match.
+    font.setStyleStrategy(QFont::NoFontMerging);
     return font;
 }
 

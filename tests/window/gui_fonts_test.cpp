@@ -6,6 +6,8 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 #include <QLabel>
 #include <QMessageBox>
 #include <QRawFont>
@@ -54,6 +56,34 @@ std::string Undrawable(const QFont& font, const QString& text, Chain chain = Cha
     return missing.toStdString();
 }
 
+// How much ink the text leaves, drawn black on white in the font. Bold shows
+// as more ink; Qt reports the weight of the face it found, and a bold made
+// from a regular face reads as regular there.
+int Ink(const QFont& font, const QString& text) {
+    const QFontMetrics metrics(font);
+    QImage image(metrics.horizontalAdvance(text) + 8, metrics.height() + 8, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(4, 4 + metrics.ascent(), text);
+    painter.end();
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) ink += 255 - qGray(image.pixel(x, y));
+    return ink;
+}
+
+bool DrawsBold(const QFont& font, const QString& text) {
+    QFont regular(font);
+    regular.setWeight(QFont::Normal);
+    QFont bold(font);
+    bold.setWeight(QFont::Bold);
+    // Bold adds well over a tenth of ink to these captions; the same weight
+    // adds none.
+    return Ink(font, text) > Ink(regular, text) * 11 / 10 && Ink(font, text) == Ink(bold, text);
+}
+
 class Fonts : public WindowTest {
 protected:
     void SetUp() override { form = OpenWindow(folder.Path()); }
@@ -81,7 +111,8 @@ TEST_F(Fonts, EveryControlResolvesToAMappedJapaneseFaceAtItsSize) {
             spec.font.face == layout::FontFace::Fixed ? kFixedFaces : kProportionalFaces;
         EXPECT_TRUE(faces.contains(info.family())) << info.family().toStdString();
         EXPECT_EQ(info.pixelSize(), spec.font.pixelSize);
-        EXPECT_EQ(info.bold(), spec.font.bold);
+        const QString sample = spec.caption.empty() ? QStringLiteral("あ") : Q(spec.caption);
+        EXPECT_EQ(DrawsBold(form->Control(spec.id)->font(), sample), spec.font.bold);
     }
     EXPECT_GT(checked, 30);
     EXPECT_EQ(QFontInfo(form->Control(Of(Name::Label13))->font()).family(), "IPAGothic");
