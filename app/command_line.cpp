@@ -7,15 +7,23 @@
 
 namespace drill {
 
-std::optional<int> AnswerInfoOption(int argc, const char* const argv[], std::ostream& out) {
+namespace {
+
+void Print(std::string_view text, std::FILE* out) { std::fwrite(text.data(), 1, text.size(), out); }
+
+}  // namespace
+
+std::optional<int> AnswerInfoOption(int argc, const char* const argv[], std::FILE* out) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == cli::kHelpOption) {
-            out << cli::kUsage << install::kProgramName << cli::kHelpText;
+            Print(cli::kUsage, out);
+            Print(install::kProgramName, out);
+            Print(cli::kHelpText, out);
             return 0;
         }
         if (arg == cli::kVersionOption) {
-            out << install::kProgramName << ' ' << install::kVersion << '\n';
+            std::fprintf(out, "%s %s\n", install::kProgramName, install::kVersion);
             return 0;
         }
     }

@@ -1,7 +1,7 @@
 // The game's program: one window and no configuration; --help and --version
 // are answered before Qt starts, every other argument goes to Qt.
 #include <QApplication>
-#include <iostream>
+#include <cstdio>
 
 #include "app/command_line.h"
 #include "engine/runtime.h"
@@ -10,14 +10,14 @@
 #include "window/form1.h"
 
 int main(int argc, char* argv[]) {
-    if (const auto code = drill::AnswerInfoOption(argc, argv, std::cout)) return *code;
+    if (const auto code = drill::AnswerInfoOption(argc, argv, stdout)) return *code;
 
     QApplication app(argc, argv);
     drill::SetProgramIdentity();
     drill::PrepareApplication();
 
     drill::Form1 window(drill::ExecutableFolder());
-    const drill::FirstFrameWatch themeIcon(window, drill::UseThemeIcon);
+    const drill::FirstFrameWatch icon(window, drill::UseWindowIcon);
     window.show();
     return QApplication::exec();
 }

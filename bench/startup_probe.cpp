@@ -12,6 +12,7 @@
 //   --after-ms N       read the peak RSS again N ms after the frame (or click)
 //   --keep             leave the child running until it ends by itself
 //   --smaps FILE       copy the child's /proc/PID/smaps to FILE at the frame
+//                      (and to FILE.after with the second peak)
 //   --timeout-ms N     give up after N ms (default 20000)
 // Exit status 0 when the frame was seen, 1 on a timeout, 2 on bad usage.
 #include <X11/Xatom.h>
@@ -108,6 +109,11 @@ long PeakRssKb(pid_t pid) {
         if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
     }
     return -1;
+}
+
+void CopySmaps(pid_t pid, const std::string& file) {
+    std::ifstream from("/proc/" + std::to_string(pid) + "/smaps");
+    std::ofstream(file) << from.rdbuf();
 }
 
 // The process that owns a window, from the _NET_WM_PID that Qt sets before
@@ -231,10 +237,7 @@ int main(int argc, char** argv) {
         usleep(kPollMicroseconds);
     }
     const long hwmFrame = PeakRssKb(pid);
-    if (options->smaps != nullptr) {
-        std::ifstream from("/proc/" + std::to_string(pid) + "/smaps");
-        std::ofstream(options->smaps) << from.rdbuf();
-    }
+    if (options->smaps != nullptr) CopySmaps(pid, options->smaps);
     if (options->click && !options->clickAtMap) {
         Click(d, window, *options->click);
         clicked = NowMs();
@@ -243,6 +246,7 @@ int main(int argc, char** argv) {
     if (options->afterMs > 0) {
         SleepMs(options->afterMs - (NowMs() - frame));
         hwmAfter = PeakRssKb(pid);
+        if (options->smaps != nullptr) CopySmaps(pid, std::string(options->smaps) + ".after");
     }
     std::printf("map_ms=%.1f frame_ms=%.1f hwm_frame_kb=%ld click_ms=%.1f hwm_after_kb=%ld\n",
                 mapped - start, frame - start, hwmFrame, clicked > 0 ? clicked - start : 0.0,

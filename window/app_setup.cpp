@@ -3,9 +3,13 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImage>
+#include <QImageReader>
+#include <QPixmap>
 #include <QLibraryInfo>
 #include <QString>
 #include <QTranslator>
+#include <array>
 
 #include "engine/install_layout.h"
 #include "window/fonts.h"
@@ -18,6 +22,8 @@ constexpr char16_t kDisplayName[] = u"すうじのもり";
 // Qt's own strings (standard buttons, dialogs) in Japanese.
 constexpr char kQtTranslation[] = "qtbase_ja";
 constexpr char kIconResourceFolder[] = ":/icons/";
+// The sizes built into the program (app/CMakeLists.txt).
+constexpr std::array kIconSizes{16, 32, 48, 64};
 
 void LoadQtTranslation() {
     auto* translator = new QTranslator(QCoreApplication::instance());
@@ -44,15 +50,21 @@ void SetProgramIdentity() {
     QCoreApplication::setOrganizationDomain(QString::fromLatin1(install::kOrganizationDomain));
     QGuiApplication::setApplicationDisplayName(QString::fromUtf16(kDisplayName));
     QGuiApplication::setDesktopFileName(id);
-    QGuiApplication::setWindowIcon(
-        QIcon(QString::fromLatin1(kIconResourceFolder) + id + QStringLiteral(".png")));
 }
 
-void UseThemeIcon() {
-    const QString id = QString::fromLatin1(install::kAppId);
-    // Where the theme lacks it, the built-in copy stays as it is: setting an
-    // icon again on a shown window renders it anew.
-    if (QIcon::hasThemeIcon(id)) QGuiApplication::setWindowIcon(QIcon::fromTheme(id));
+void UseWindowIcon() {
+    const QString file = QLatin1Char('/') + QString::fromLatin1(install::kAppId) + QStringLiteral(".png");
+    QIcon icon;
+    for (const int size : kIconSizes) {
+        // Read as PNG by Qt's own reader: left to find the format itself, Qt
+        // would load every image format plugin first to ask each of them.
+        QImageReader reader(QString::fromLatin1(kIconResourceFolder) + QString::number(size) + file,
+                            "png");
+        reader.setAutoDetectImageFormat(false);
+        const QImage image = reader.read();
+        if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
+    }
+    QGuiApplication::setWindowIcon(icon);
 }
 
 }  // namespace drill

@@ -13,14 +13,13 @@ namespace drill {
 // installs the font stand-ins itself.)
 void PrepareApplication();
 
-// The program's identity for the desktop: names, version, the desktop
-// entry's id and the window icon built into the program.
+// The program's identity for the desktop: names, version and the desktop
+// entry's id.
 void SetProgramIdentity();
 
-// The installed theme icon as the window icon, where there is one. Looking
-// it up reads the icon theme's index, a tenth of the start-up's work, so
-// the program does it once the window has shown (the built-in copy is the
-// same picture).
-void UseThemeIcon();
+// The icon built into the program as the window icon. Decoding it and
+// handing it to the display is work the first frame need not wait for, so
+// the program sets it once the window has shown.
+void UseWindowIcon();
 
 }  // namespace drill

@@ -1,7 +1,8 @@
 #include "window/wav_info.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cstdio>
+#include <memory>
 #include <string_view>
 
 namespace drill {
@@ -119,11 +120,14 @@ std::optional<WavFile> ReadWav(const std::filesystem::path& path) {
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
     if (ec || size > kMaxFileBytes) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
+    // C stdio: the player reads one small file per cue, and iostreams would
+    // set up their locales for it.
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"),
+                                                             &std::fclose);
     if (!in) return std::nullopt;
     WavFile file;
     file.bytes.resize(static_cast<std::size_t>(size));
-    if (!in.read(reinterpret_cast<char*>(file.bytes.data()), static_cast<std::streamsize>(size)))
+    if (std::fread(file.bytes.data(), 1, file.bytes.size(), in.get()) != file.bytes.size())
         return std::nullopt;
     const std::optional<WavInfo> info = ParseWav(file.bytes);
     if (!info) return std::nullopt;
