@@ -7,17 +7,23 @@
 #include "engine/runtime.h"
 #include "window/app_setup.h"
 #include "window/first_frame.h"
+#include "window/font_config_preload.h"
 #include "window/form1.h"
 
 int main(int argc, char* argv[]) {
     if (const auto code = drill::AnswerInfoOption(argc, argv, stdout)) return *code;
 
+    drill::FontConfigPreload fontConfig;
     QApplication app(argc, argv);
+    fontConfig.Wait();
     drill::SetProgramIdentity();
     drill::PrepareApplication();
 
     drill::Form1 window(drill::ExecutableFolder());
-    const drill::FirstFrameWatch icon(window, drill::UseWindowIcon);
+    const drill::FirstFrameWatch afterFirstFrame(window, [] {
+        drill::UseWindowIcon();
+        drill::LoadQtTranslation();
+    });
     window.show();
     return QApplication::exec();
 }

@@ -6,7 +6,7 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
+#include <vector>
 
 namespace drill::sound {
 
@@ -26,8 +26,9 @@ public:
     // connection that the output opened when it was made.
     virtual bool HasDevice() = 0;
     // Plays the samples from their start, in place of whatever was playing;
-    // returns at once. The output keeps its own copy.
-    virtual void Play(const SampleFormat& format, std::span<const std::uint8_t> samples) = 0;
+    // returns at once. The output keeps the samples until the next Play or
+    // Stop.
+    virtual void Play(const SampleFormat& format, std::vector<std::uint8_t> samples) = 0;
     // Whether the output still plays what it was last given.
     virtual bool IsPlaying() const = 0;
     // Silences and forgets what it was last given, at once.

@@ -10,7 +10,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <span>
 #include <vector>
 
 #include "engine/install_layout.h"
@@ -88,7 +87,7 @@ public:
         return context_ != nullptr && pa_context_get_state(context_) == PA_CONTEXT_READY;
     }
 
-    void Play(const SampleFormat& format, std::span<const std::uint8_t> samples) override {
+    void Play(const SampleFormat& format, std::vector<std::uint8_t> samples) override {
         if (loop_ == nullptr) return;
         const LoopLock lock(loop_);
         EndStream();
@@ -102,7 +101,7 @@ public:
 
         stream_ = pa_stream_new(context_, "cue", &spec, &map);
         if (stream_ == nullptr) return;
-        pending_.assign(samples.begin(), samples.end());
+        pending_ = std::move(samples);
         written_ = 0;
         pa_stream_set_state_callback(stream_, &PulseCueOutput::OnStreamState, this);
         pa_stream_set_write_callback(stream_, &PulseCueOutput::OnWritable, this);

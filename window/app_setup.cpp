@@ -25,6 +25,13 @@ constexpr char kIconResourceFolder[] = ":/icons/";
 // The sizes built into the program (app/CMakeLists.txt).
 constexpr std::array kIconSizes{16, 32, 48, 64};
 
+}  // namespace
+
+void PrepareApplication() {
+    QApplication::setStyle(QStringLiteral("Windows"));
+    QApplication::setFont(DesignFont(layout::kWindowFont));
+}
+
 void LoadQtTranslation() {
     auto* translator = new QTranslator(QCoreApplication::instance());
     if (translator->load(QString::fromLatin1(kQtTranslation),
@@ -33,14 +40,6 @@ void LoadQtTranslation() {
     } else {
         delete translator;  // not installed: Qt's English strings stay
     }
-}
-
-}  // namespace
-
-void PrepareApplication() {
-    QApplication::setStyle(QStringLiteral("Windows"));
-    QApplication::setFont(DesignFont(layout::kWindowFont));
-    LoadQtTranslation();
 }
 
 void SetProgramIdentity() {

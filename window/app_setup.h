@@ -5,13 +5,17 @@
 namespace drill {
 
 // The classic "Windows" style, which paints a button's face in exactly its
-// palette colour (the default style tints it into a gradient), the window's
-// own font as the application's, so that the question box's kana come from
-// the same face as the window's, and Qt's own Japanese translation, so that
-// the question box's buttons read OK and キャンセル whatever the desktop's
-// language (English when the translation is not installed). (Form1
-// installs the font stand-ins itself.)
+// palette colour (the default style tints it into a gradient), and the
+// window's own font as the application's, so that the question box's kana
+// come from the same face as the window's. (Form1 installs the font
+// stand-ins itself.)
 void PrepareApplication();
+
+// Qt's own Japanese translation, so that the question box's buttons read OK
+// and キャンセル whatever the desktop's language (English when the
+// translation is not installed). Only the question box needs it, so the
+// program loads it once the window has shown.
+void LoadQtTranslation();
 
 // The program's identity for the desktop: names, version and the desktop
 // entry's id.

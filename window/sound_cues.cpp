@@ -4,6 +4,7 @@
 #include <array>
 #include <filesystem>
 #include <optional>
+#include <utility>
 
 #include "sound/cue_output.h"
 #include "sound/output_loader.h"
@@ -84,7 +85,7 @@ void SoundCues::PlayCue(Cue cue) {
     // Looked up at each call, against the working directory of the moment,
     // so a file added or removed while the program runs counts.
     const std::filesystem::path path = FindCueFile(CuePath(cue));
-    const std::optional<WavFile> file = ReadWav(path);
+    std::optional<WavFile> file = ReadWav(path);
     if (!file) {
         last_ = CueOutcome::DroppedNoFile;
         return;
@@ -102,7 +103,7 @@ void SoundCues::PlayCue(Cue cue) {
         last_ = CueOutcome::Unheard;
         return;
     }
-    output_->Play(FormatOf(file->info), file->Samples());
+    output_->Play(FormatOf(file->info), std::move(file->samples));
     handedToOutput_ = true;
     last_ = CueOutcome::Sounding;
 }

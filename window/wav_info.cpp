@@ -111,11 +111,6 @@ std::optional<WavInfo> ParseWav(std::span<const std::uint8_t> bytes) {
     return std::nullopt;
 }
 
-std::span<const std::uint8_t> WavFile::Samples() const {
-    const std::size_t frameBytes = std::size_t{info.Frames()} * static_cast<std::size_t>(info.blockAlign);
-    return std::span<const std::uint8_t>(bytes).subspan(info.dataOffset, frameBytes);
-}
-
 std::optional<WavFile> ReadWav(const std::filesystem::path& path) {
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
@@ -126,12 +121,19 @@ std::optional<WavFile> ReadWav(const std::filesystem::path& path) {
                                                              &std::fclose);
     if (!in) return std::nullopt;
     WavFile file;
-    file.bytes.resize(static_cast<std::size_t>(size));
-    if (std::fread(file.bytes.data(), 1, file.bytes.size(), in.get()) != file.bytes.size())
-        return std::nullopt;
-    const std::optional<WavInfo> info = ParseWav(file.bytes);
+    std::vector<std::uint8_t>& bytes = file.samples;
+    bytes.resize(static_cast<std::size_t>(size));
+    if (std::fread(bytes.data(), 1, bytes.size(), in.get()) != bytes.size()) return std::nullopt;
+    const std::optional<WavInfo> info = ParseWav(bytes);
     if (!info) return std::nullopt;
     file.info = *info;
+    // The samples alone, moved down in the same buffer: the output takes
+    // this buffer as it is, so a cue is held once in memory.
+    const std::size_t frameBytes =
+        std::size_t{info->Frames()} * static_cast<std::size_t>(info->blockAlign);
+    const auto start = bytes.begin() + static_cast<std::ptrdiff_t>(info->dataOffset);
+    bytes.erase(start + static_cast<std::ptrdiff_t>(frameBytes), bytes.end());
+    bytes.erase(bytes.begin(), start);
     return file;
 }
 

@@ -34,10 +34,7 @@ std::optional<WavInfo> ParseWav(std::span<const std::uint8_t> bytes);
 // A whole WAV file read into memory, with what ParseWav found in it.
 struct WavFile {
     WavInfo info;
-    std::vector<std::uint8_t> bytes;
-
-    // The samples: whole frames of the data chunk.
-    std::span<const std::uint8_t> Samples() const;
+    std::vector<std::uint8_t> samples;  // whole frames of the data chunk, nothing else
 };
 
 // Reads and parses the file; nothing when it is missing, unreadable or not a

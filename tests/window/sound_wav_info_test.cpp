@@ -158,8 +158,7 @@ TEST(WavFile, SamplesAreTheDataChunksWholeFrames) {
         const auto file = ReadWav(root / "cue.wav");
         ASSERT_TRUE(file.has_value()) << c.name;
         EXPECT_EQ(file->info.isFloat, c.isFloat) << c.name;
-        const auto samples = file->Samples();
-        EXPECT_EQ(Bytes(samples.begin(), samples.end()), c.samples) << c.name;
+        EXPECT_EQ(file->samples, c.samples) << c.name;
     }
 }
 

@@ -1,0 +1,31 @@
+// Fontconfig's configuration, read on a thread of its own while Qt connects
+// to the display. Reading it (some sixty XML files and the font caches) is
+// the largest single step before the first font, and nothing of Qt's start
+// up to then needs it.
+#pragma once
+
+#include <thread>
+
+namespace drill {
+
+class FontConfigPreload final {
+public:
+    // Starts the reading. Before it the program keeps every thread's memory
+    // in one malloc arena: its threads (this one, Qt's, the sound
+    // connection's) allocate little, and with an arena each their freed
+    // memory would stay apart, unused by the others.
+    FontConfigPreload();
+    ~FontConfigPreload();  // waits, as Wait() does
+    FontConfigPreload(const FontConfigPreload&) = delete;
+    FontConfigPreload& operator=(const FontConfigPreload&) = delete;
+
+    // Returns once the configuration is read. Call it before the first font
+    // is asked for: fontconfig is safe to start from two threads at once,
+    // but then both would read it and one copy be thrown away.
+    void Wait();
+
+private:
+    std::thread reader_;
+};
+
+}  // namespace drill
