@@ -1,12 +1,13 @@
 #include "window/app_setup.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
-#include <QImageReader>
-#include <QPixmap>
 #include <QLibraryInfo>
+#include <QPixmap>
+#include <QResource>
 #include <QString>
 #include <QTranslator>
 #include <array>
@@ -22,8 +23,10 @@ constexpr char16_t kDisplayName[] = u"すうじのもり";
 // Qt's own strings (standard buttons, dialogs) in Japanese.
 constexpr char kQtTranslation[] = "qtbase_ja";
 constexpr char kIconResourceFolder[] = ":/icons/";
-// The sizes built into the program (app/CMakeLists.txt).
+// The sizes built into the program (window/CMakeLists.txt), each a square
+// of ARGB32 pixels.
 constexpr std::array kIconSizes{16, 32, 48, 64};
+constexpr qsizetype kBytesPerPixel = 4;
 
 }  // namespace
 
@@ -52,16 +55,16 @@ void SetProgramIdentity() {
 }
 
 void UseWindowIcon() {
-    const QString file = QLatin1Char('/') + QString::fromLatin1(install::kAppId) + QStringLiteral(".png");
     QIcon icon;
     for (const int size : kIconSizes) {
-        // Read as PNG by Qt's own reader: left to find the format itself, Qt
-        // would load every image format plugin first to ask each of them.
-        QImageReader reader(QString::fromLatin1(kIconResourceFolder) + QString::number(size) + file,
-                            "png");
-        reader.setAutoDetectImageFormat(false);
-        const QImage image = reader.read();
-        if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
+        const QByteArray pixels =
+            QResource(QString::fromLatin1(kIconResourceFolder) + QString::number(size) +
+                      QStringLiteral(".argb"))
+                .uncompressedData();
+        if (pixels.size() != qsizetype{size} * size * kBytesPerPixel) continue;
+        const QImage image(reinterpret_cast<const uchar*>(pixels.constData()), size, size,
+                           QImage::Format_ARGB32);
+        icon.addPixmap(QPixmap::fromImage(image));  // a copy of its own
     }
     QGuiApplication::setWindowIcon(icon);
 }

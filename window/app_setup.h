@@ -21,9 +21,9 @@ void LoadQtTranslation();
 // entry's id.
 void SetProgramIdentity();
 
-// The icon built into the program as the window icon. Decoding it and
-// handing it to the display is work the first frame need not wait for, so
-// the program sets it once the window has shown.
+// The icon built into the program as the window icon. Handing it to the
+// display is work the first frame need not wait for, so the program sets it
+// once the window has shown.
 void UseWindowIcon();
 
 }  // namespace drill

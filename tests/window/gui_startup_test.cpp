@@ -2,13 +2,19 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "engine/game_constants.h"
+#include "engine/install_layout.h"
 #include "engine/texts.h"
 #include "tests/window/gui_harness.h"
+#include "window/app_setup.h"
 #include "window/layout_table.h"
 
 namespace drill::gui {
@@ -111,6 +117,22 @@ TEST_F(StartUp, ARecordThatCannotBeWrittenIsShownAndLeftAsItIs) {
         }
         form.reset();
         EXPECT_EQ(ReadBytes(RecordPath(program.Path())), record);
+    }
+}
+
+// The pixels built into the program are the icon's PNGs, size by size.
+TEST(WindowIcon, IsTheInstalledPictureAtEachTitleBarSize) {
+    UseWindowIcon();
+    const QIcon icon = QGuiApplication::windowIcon();
+    for (const int size : {16, 32, 48, 64}) {
+        const QString png = QStringLiteral(DRILL_ICON_DIR "/%1/").arg(size) +
+                            QString::fromLatin1(install::kAppId) + QStringLiteral(".png");
+        // Compared premultiplied, as a pixmap holds them.
+        const QImage expected = QImage(png).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        ASSERT_FALSE(expected.isNull()) << png.toStdString();
+        EXPECT_EQ(icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                  expected)
+            << size;
     }
 }
 

@@ -18,7 +18,8 @@ add_executable(gui_tests
 target_link_libraries(gui_tests PRIVATE drill_window Qt6::Test GTest::gtest GTest::gmock)
 # The run folder holds oto/, the sound cues a game looks up under the
 # working directory.
-target_compile_definitions(gui_tests PRIVATE DRILL_RUN_DIR="${DRILL_RUN_DIR}")
+target_compile_definitions(gui_tests PRIVATE DRILL_RUN_DIR="${DRILL_RUN_DIR}"
+                                             DRILL_ICON_DIR="${CMAKE_SOURCE_DIR}/data/icons/png")
 if(TARGET oto)
   add_dependencies(gui_tests oto)
 endif()
