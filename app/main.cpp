@@ -20,10 +20,7 @@ int main(int argc, char* argv[]) {
     drill::PrepareApplication();
 
     drill::Form1 window(drill::ExecutableFolder());
-    const drill::FirstFrameWatch afterFirstFrame(window, [] {
-        drill::UseWindowIcon();
-        drill::LoadQtTranslation();
-    });
+    const drill::FirstFrameWatch icon(window, drill::UseWindowIcon);
     window.show();
     return QApplication::exec();
 }

@@ -122,7 +122,6 @@ private:
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     drill::PrepareApplication();
-    drill::LoadQtTranslation();
     const int games = argc > 1 ? std::atoi(argv[1]) : 2;
     const int answerDelayMs = argc > 2 ? std::atoi(argv[2]) : 2000;
 

@@ -180,7 +180,6 @@ void Print(const Figures& f, int answerDelayMs, double stepMs) {
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     drill::PrepareApplication();
-    drill::LoadQtTranslation();
     const int limitWaits = argc > 1 ? std::atoi(argv[1]) : 30;
     const int pauses = argc > 2 ? std::atoi(argv[2]) : 200;
     const int answerDelayMs = argc > 3 ? std::atoi(argv[3]) : 500;

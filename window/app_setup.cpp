@@ -5,11 +5,9 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
-#include <QLibraryInfo>
 #include <QPixmap>
 #include <QResource>
 #include <QString>
-#include <QTranslator>
 #include <array>
 
 #include "engine/install_layout.h"
@@ -20,8 +18,6 @@ namespace {
 
 // The name the desktop shows, as in the desktop entry.
 constexpr char16_t kDisplayName[] = u"すうじのもり";
-// Qt's own strings (standard buttons, dialogs) in Japanese.
-constexpr char kQtTranslation[] = "qtbase_ja";
 constexpr char kIconResourceFolder[] = ":/icons/";
 // The sizes built into the program (window/CMakeLists.txt), each a square
 // of ARGB32 pixels.
@@ -33,16 +29,6 @@ constexpr qsizetype kBytesPerPixel = 4;
 void PrepareApplication() {
     QApplication::setStyle(QStringLiteral("Windows"));
     QApplication::setFont(DesignFont(layout::kWindowFont));
-}
-
-void LoadQtTranslation() {
-    auto* translator = new QTranslator(QCoreApplication::instance());
-    if (translator->load(QString::fromLatin1(kQtTranslation),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QCoreApplication::installTranslator(translator);
-    } else {
-        delete translator;  // not installed: Qt's English strings stay
-    }
 }
 
 void SetProgramIdentity() {

@@ -11,12 +11,6 @@ namespace drill {
 // stand-ins itself.)
 void PrepareApplication();
 
-// Qt's own Japanese translation, so that the question box's buttons read OK
-// and キャンセル whatever the desktop's language (English when the
-// translation is not installed). Only the question box needs it, so the
-// program loads it once the window has shown.
-void LoadQtTranslation();
-
 // The program's identity for the desktop: names, version and the desktop
 // entry's id.
 void SetProgramIdentity();

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/game_constants.h"
+#include "window/qt_translation.h"
 #include "window/widget_ops.h"
 
 namespace drill {
@@ -134,6 +135,7 @@ void QtServices::ProcessPendingEvents(int maxWaitMs) {
 
 BoxButton QtServices::AskOkCancel(std::u16string_view text, std::u16string_view title,
                                   BoxButton defaultButton) {
+    EnsureQtTranslation();
     QMessageBox box(QMessageBox::Question, ToQString(title), ToQString(text),
                     QMessageBox::Ok | QMessageBox::Cancel, &window_);
     box.setDefaultButton(ToStandard(defaultButton));

@@ -1,7 +1,7 @@
 // Japanese throughout: Qt's own strings come from its Japanese translation
-// (loaded by the application set-up whatever the desktop's language), so
-// the erase box's buttons read OK and キャンセル; and the answer marks carry
-// names for assistive technology.
+// (loaded as the first question box opens, whatever the desktop's
+// language), so the erase box's buttons read OK and キャンセル; and the
+// answer marks carry names for assistive technology.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "tests/window/gui_harness.h"
+#include "window/qt_translation.h"
 
 namespace drill::gui {
 namespace {
@@ -25,6 +26,7 @@ QString WithoutMnemonic(QString text) {
 }
 
 TEST(QtTranslation, PlatformThemeStringsAreJapanese) {
+    EnsureQtTranslation();
     EXPECT_EQ(WithoutMnemonic(QCoreApplication::translate("QPlatformTheme", "Cancel")),
               Q(u"キャンセル"));
 }

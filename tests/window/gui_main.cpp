@@ -16,6 +16,5 @@ int main(int argc, char* argv[]) {
 
     QApplication app(argc, argv);
     drill::PrepareApplication();
-    drill::LoadQtTranslation();
     return RUN_ALL_TESTS();
 }
