@@ -14,6 +14,7 @@ int main(int argc, char* argv[]) {
     if (const auto code = drill::AnswerInfoOption(argc, argv, stdout)) return *code;
 
     drill::FontConfigPreload fontConfig;
+    drill::UseClassicStyle();
     QApplication app(argc, argv);
     fontConfig.Wait();
     drill::SetProgramIdentity();

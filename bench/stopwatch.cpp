@@ -120,6 +120,7 @@ private:
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    drill::UseClassicStyle();
     QApplication app(argc, argv);
     drill::PrepareApplication();
     const int games = argc > 1 ? std::atoi(argv[1]) : 2;

@@ -178,6 +178,7 @@ void Print(const Figures& f, int answerDelayMs, double stepMs) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    drill::UseClassicStyle();
     QApplication app(argc, argv);
     drill::PrepareApplication();
     const int limitWaits = argc > 1 ? std::atoi(argv[1]) : 30;

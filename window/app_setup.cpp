@@ -26,10 +26,9 @@ constexpr qsizetype kBytesPerPixel = 4;
 
 }  // namespace
 
-void PrepareApplication() {
-    QApplication::setStyle(QStringLiteral("Windows"));
-    QApplication::setFont(DesignFont(layout::kWindowFont));
-}
+void UseClassicStyle() { QApplication::setStyle(QStringLiteral("Windows")); }
+
+void PrepareApplication() { QApplication::setFont(DesignFont(layout::kWindowFont)); }
 
 void SetProgramIdentity() {
     const QString id = QString::fromLatin1(install::kAppId);

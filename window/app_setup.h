@@ -1,14 +1,18 @@
-// What every process that shows the window sets up once, after creating its
-// QApplication: the program itself, the GUI tests and the benchmarks.
+// What every process that shows the window sets up once, around creating
+// its QApplication: the program itself, the GUI tests and the benchmarks.
 #pragma once
 
 namespace drill {
 
 // The classic "Windows" style, which paints a button's face in exactly its
-// palette colour (the default style tints it into a gradient), and the
-// window's own font as the application's, so that the question box's kana
-// come from the same face as the window's. (Form1 installs the font
-// stand-ins itself.)
+// palette colour (the default style tints it into a gradient). Called
+// before the QApplication is made, so that Qt never makes its default
+// style only to replace it.
+void UseClassicStyle();
+
+// After the QApplication is made: the window's own font as the
+// application's, so that the question box's kana come from the same face
+// as the window's. (Form1 installs the font stand-ins itself.)
 void PrepareApplication();
 
 // The program's identity for the desktop: names, version and the desktop

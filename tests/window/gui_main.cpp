@@ -14,6 +14,7 @@ int main(int argc, char* argv[]) {
     // Listing the tests needs no window system.
     if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
 
+    drill::UseClassicStyle();
     QApplication app(argc, argv);
     drill::PrepareApplication();
     return RUN_ALL_TESTS();
