@@ -180,7 +180,7 @@ private:
             pa_stream_unref(stream_);
             stream_ = nullptr;
         }
-        pending_.clear();
+        pending_ = {};
         written_ = 0;
     }
 
@@ -198,6 +198,9 @@ private:
             written_ += now;
         }
         if (written_ == pending_.size() && drain_ == nullptr) {
+            // The server holds every sample now, so this copy goes.
+            pending_ = {};
+            written_ = 0;
             pa_stream_set_write_callback(stream_, nullptr, nullptr);
             drain_ = pa_stream_drain(stream_, &PulseCueOutput::OnDrained, this);
             if (drain_ == nullptr) playing_ = false;
@@ -247,7 +250,7 @@ private:
     bool waitOver_ = false;
     pa_stream* stream_ = nullptr;
     pa_operation* drain_ = nullptr;
-    std::vector<std::uint8_t> pending_;  // the current cue's samples
+    std::vector<std::uint8_t> pending_;  // the current cue's samples, until all are written
     std::size_t written_ = 0;            // of them, handed to the server
     std::atomic<bool> playing_{false};   // read by the player's thread without the lock
 };
