@@ -9,12 +9,14 @@
 # button turning yellow (the floor is yellow there too). The first pair is a
 # warm-up and is not counted. Prints the medians and the medians of the
 # per-pair ratios game / floor.
-# Usage: bench/startup.sh [PAIRS (11)]   BUILD_DIR=build-bench by default.
+# Usage: bench/startup.sh [PAIRS (21)]   BUILD_DIR=build-bench by default.
+# Twenty counted pairs: single start-ups under Xvfb move by 10 % from run to
+# run, and with ten pairs the median ratio still moved by some 5 %.
 # A benchmark, not a test: it prints and asserts nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath -m "${BUILD_DIR:-build-bench}")
-pairs=${1:-11}
+pairs=${1:-21}
 
 readonly kPixel=188,376      # the middle of the left answer button
 readonly kStart=216,516      # the middle of the start button
