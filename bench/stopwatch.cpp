@@ -10,15 +10,11 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPushButton>
-#include <QTest>
 #include <QTimer>
 
-#include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -32,6 +28,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using drill::Name;
+using drill::bench::Max;
+using drill::bench::Percentile;
 
 constexpr double kHalfSecond = 0.5;
 
@@ -45,13 +43,6 @@ std::optional<int> SecondsOn(const QString& caption) {
     const int s = parts[1].toInt(&okS);
     if (!okM || !okS) return std::nullopt;
     return m * 60 + s;
-}
-
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const auto i = static_cast<std::size_t>(std::ceil(p * static_cast<double>(v.size()))) - 1;
-    return v[std::min(i, v.size() - 1)];
 }
 
 // Answers each question after a delay, times the stopwatch's ticks, and
@@ -126,33 +117,24 @@ int main(int argc, char* argv[]) {
     const int games = argc > 1 ? std::atoi(argv[1]) : 2;
     const int answerDelayMs = argc > 2 ? std::atoi(argv[2]) : 2000;
 
-    char folderName[] = "/tmp/drill-bench-XXXXXX";
-    if (mkdtemp(folderName) == nullptr) return 1;
-    const std::filesystem::path folder = folderName;
+    drill::bench::BenchWindow window;
+    if (!window.Ready()) return 1;
+    drill::Form1& form = window.Form();
     {
-        drill::Form1 form(folder);
-        form.show();
-        if (!QTest::qWaitForWindowExposed(&form)) return 1;
         StopwatchWatch watch(form, answerDelayMs);
         for (int g = 0; g < games; ++g) {
             watch.NewGame();
             drill::bench::ClickControl(form, drill::Of(Name::Command1));
         }
-        const float now = drill::DayClock().Seconds();
-        const double stepMs = (std::nextafter(now, 1e9F) - now) * 1000.0;
         std::printf("stopwatch, offscreen: %d games, each answer after %d ms; clock step %.3f ms\n",
-                    games, answerDelayMs, stepMs);
+                    games, answerDelayMs, drill::bench::ClockStepMs());
         std::printf("  tick period      median %.1f ms  p99 %.1f ms  (goal %d +- 20 ms; %zu periods)\n",
                     Percentile(watch.periodsMs, 0.5), Percentile(watch.periodsMs, 0.99),
                     drill::kStopwatchMs, watch.periodsMs.size());
         std::printf("  caption delay    median %.1f ms  worst %.1f ms  (from the rounding boundary to "
                     "the paint of the new second; %zu seconds)\n",
-                    Percentile(watch.captionDelaysMs, 0.5),
-                    watch.captionDelaysMs.empty()
-                        ? 0.0
-                        : *std::max_element(watch.captionDelaysMs.begin(), watch.captionDelaysMs.end()),
+                    Percentile(watch.captionDelaysMs, 0.5), Max(watch.captionDelaysMs),
                     watch.captionDelaysMs.size());
     }
-    std::filesystem::remove_all(folder);
     return 0;
 }

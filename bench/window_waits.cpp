@@ -7,16 +7,13 @@
 // Usage: bench_window_waits [LIMIT_WAITS (30)] [PAUSES (200)] [ANSWER_DELAY_MS (500)]
 #include <QApplication>
 #include <QEvent>
-#include <QTest>
 #include <QTimer>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -30,6 +27,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using drill::Name;
+using drill::bench::Max;
+using drill::bench::Percentile;
 
 double CpuSeconds() {
     rusage u{};
@@ -92,23 +91,10 @@ private:
     int answerDelayMs_;
 };
 
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const auto i = static_cast<std::size_t>(std::ceil(p * static_cast<double>(v.size()))) - 1;
-    return v[std::min(i, v.size() - 1)];
-}
-double Max(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
 double Mean(const std::vector<double>& v) {
     double s = 0;
     for (double x : v) s += x;
     return v.empty() ? 0 : s / static_cast<double>(v.size());
-}
-
-// The step of the float32 time of day now, in milliseconds.
-double ClockStepMs() {
-    const float now = drill::DayClock().Seconds();
-    return (std::nextafter(now, 1e9F) - now) * 1000.0;
 }
 
 // What the waits of the games played so far measured.
@@ -185,14 +171,11 @@ int main(int argc, char* argv[]) {
     const int pauses = argc > 2 ? std::atoi(argv[2]) : 200;
     const int answerDelayMs = argc > 3 ? std::atoi(argv[3]) : 500;
 
-    char folderName[] = "/tmp/drill-bench-XXXXXX";
-    if (mkdtemp(folderName) == nullptr) return 1;
-    const std::filesystem::path folder = folderName;
+    drill::bench::BenchWindow window;
+    if (!window.Ready()) return 1;
+    drill::Form1& form = window.Form();
     int rc = 0;
     {
-        drill::Form1 form(folder);
-        form.show();
-        if (!QTest::qWaitForWindowExposed(&form)) return 1;
         Figures f;
         while (rc == 0 && (static_cast<int>(f.limitLate.size()) < limitWaits ||
                            static_cast<int>(f.pauseLate.size()) < pauses)) {
@@ -200,8 +183,7 @@ int main(int argc, char* argv[]) {
                 std::clamp(limitWaits - static_cast<int>(f.limitLate.size()), 0, drill::kQuestionCount);
             if (!PlayGame(form, unanswered, answerDelayMs, f)) rc = 1;
         }
-        if (rc == 0) Print(f, answerDelayMs, ClockStepMs());
+        if (rc == 0) Print(f, answerDelayMs, drill::bench::ClockStepMs());
     }
-    std::filesystem::remove_all(folder);
     return rc;
 }

@@ -26,8 +26,8 @@ public:
     // connection that the output opened when it was made.
     virtual bool HasDevice() = 0;
     // Plays the samples from their start, in place of whatever was playing;
-    // returns at once. The output keeps the samples until the next Play or
-    // Stop.
+    // returns at once. The output keeps the samples until the sound server
+    // holds them all, or the next Play or Stop.
     virtual void Play(const SampleFormat& format, std::vector<std::uint8_t> samples) = 0;
     // Whether the output still plays what it was last given.
     virtual bool IsPlaying() const = 0;

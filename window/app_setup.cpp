@@ -2,13 +2,14 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
 #include <QResource>
 #include <QString>
-#include <array>
 
 #include "engine/install_layout.h"
 #include "window/fonts.h"
@@ -19,9 +20,8 @@ namespace {
 // The name the desktop shows, as in the desktop entry.
 constexpr char16_t kDisplayName[] = u"すうじのもり";
 constexpr char kIconResourceFolder[] = ":/icons/";
-// The sizes built into the program (window/CMakeLists.txt), each a square
-// of ARGB32 pixels.
-constexpr std::array kIconSizes{16, 32, 48, 64};
+// Each file there is a square of ARGB32 pixels named for its side
+// (window/CMakeLists.txt).
 constexpr qsizetype kBytesPerPixel = 4;
 
 }  // namespace
@@ -41,12 +41,13 @@ void SetProgramIdentity() {
 
 void UseWindowIcon() {
     QIcon icon;
-    for (const int size : kIconSizes) {
-        const QByteArray pixels =
-            QResource(QString::fromLatin1(kIconResourceFolder) + QString::number(size) +
-                      QStringLiteral(".argb"))
-                .uncompressedData();
-        if (pixels.size() != qsizetype{size} * size * kBytesPerPixel) continue;
+    QDirIterator files(QString::fromLatin1(kIconResourceFolder));
+    while (files.hasNext()) {
+        const QString file = files.next();
+        bool named = false;
+        const int size = QFileInfo(file).baseName().toInt(&named);
+        const QByteArray pixels = QResource(file).uncompressedData();
+        if (!named || pixels.size() != qsizetype{size} * size * kBytesPerPixel) continue;
         const QImage image(reinterpret_cast<const uchar*>(pixels.constData()), size, size,
                            QImage::Format_ARGB32);
         icon.addPixmap(QPixmap::fromImage(image));  // a copy of its own

@@ -1,12 +1,10 @@
 #include "window/font_config_preload.h"
 
 #include <fontconfig/fontconfig.h>
-#include <malloc.h>
 
 namespace drill {
 
 FontConfigPreload::FontConfigPreload() {
-    mallopt(M_ARENA_MAX, 1);
     // A failure here is Qt's to meet: it calls FcInit again at its first
     // font and falls back as it always would.
     reader_ = std::thread([] { FcInit(); });

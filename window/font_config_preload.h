@@ -10,11 +10,7 @@ namespace drill {
 
 class FontConfigPreload final {
 public:
-    // Starts the reading. Before it the program keeps every thread's memory
-    // in one malloc arena: its threads (this one, Qt's, the sound
-    // connection's) allocate little, and with an arena each their freed
-    // memory would stay apart, unused by the others.
-    FontConfigPreload();
+    FontConfigPreload();  // starts the reading
     ~FontConfigPreload();  // waits, as Wait() does
     FontConfigPreload(const FontConfigPreload&) = delete;
     FontConfigPreload& operator=(const FontConfigPreload&) = delete;
