@@ -1,15 +1,22 @@
-# Sourced by the benchmarks and the first-cue test: a private X display
-# and a private PulseAudio server with one null sink, both in a work folder
-# of the caller's, both ended by stop_private_servers.
-#   start_private_display WORK     exports DISPLAY
+# Sourced by the benchmarks, the screenshot tools and the first-cue test: a
+# private X display and a private PulseAudio server with one null sink, both
+# in a work folder of the caller's, both ended by stop_private_servers.
+#   start_private_display WORK [SCREEN]   exports DISPLAY; SCREEN as 1280x1024
 #   start_private_sound WORK       exports XDG_RUNTIME_DIR; 1 when no server
 #   stop_private_servers
+#   make_private_work              a new folder in $work; it and the servers
+#                                  go when the script ends
 private_display_pid=""
 private_sound_pid=""
 
+make_private_work() {
+  work=$(mktemp -d)
+  trap 'stop_private_servers; rm -rf "$work"' EXIT
+}
+
 start_private_display() {
   # Xvfb picks a free display number and writes it to fd 3.
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$1/display" 2>/dev/null &
+  Xvfb -displayfd 3 -screen 0 "${2:-1280x1024}x24" -nolisten tcp 3>"$1/display" 2>/dev/null &
   private_display_pid=$!
   local i
   for ((i = 0; i < 50; i++)); do

@@ -29,13 +29,8 @@ probe=$build/bench/startup_probe
 floor=$build/bench/startup_floor
 game=$build/run/suujinomori
 
-work=$(mktemp -d)
 source bench/private_servers.sh
-cleanup() {
-  stop_private_servers
-  rm -rf "$work"
-}
-trap cleanup EXIT
+make_private_work
 start_private_display "$work" || { echo "Xvfb did not start" >&2; exit 1; }
 # A sound server of our own, so that the first cue really plays.
 start_private_sound "$work" || { echo "PulseAudio did not start" >&2; exit 1; }

@@ -7,38 +7,17 @@
 #   OUT_DIR  where the pictures go (default docs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tools/screenshot_setup.sh
 
 run_dir=$(realpath "${1:-build/run}")
 out_dir=$(realpath -m "${2:-docs}")
-program=${PROGRAM:-suujinomori}
-title="すうじのもり"
 # Client point inside the record-panel check box.
 check_x=480
 check_y=168
 
 mkdir -p "$out_dir"
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# The program runs from a copy of its folder, so its record file is a fresh one.
-cp -r "$run_dir" "$work/run"
-
-display=":$((90 + RANDOM % 400))"
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-
-(cd "$work/run" && exec "./$program") >"$work/program.log" 2>&1 &
-pids+=($!)
-
-window=$(timeout 20 xdotool search --sync --name "$title" | head -n 1)
-sleep 1  # let the first paint finish
+screenshot_setup "$run_dir" 1280x800
+start_game_window
 import -window "$window" "$out_dir/screenshot.png"
 
 xdotool mousemove --window "$window" "$check_x" "$check_y" click 1

@@ -9,38 +9,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+source tools/screenshot_setup.sh
+
 run_dir=$(realpath "${1:-build/run}")
 out=$(realpath -m "${2:-docs/screenshot-titlebar.png}")
-program=suujinomori
-title="すうじのもり"
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# A copy of the run folder and a home of its own: nothing of a real home is
-# read or written, and the record file is a fresh one.
-cp -r "$run_dir" "$work/run"
-export HOME=$work/home XDG_DATA_HOME=$work/home/data XDG_CONFIG_HOME=$work/home/config
-mkdir -p "$HOME"
-
-display=":$((90 + RANDOM % 400))"
-Xvfb "$display" -screen 0 1024x700x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
+screenshot_setup "$run_dir" 1024x700
+run_beside openbox >"$work/openbox.log" 2>&1
 sleep 1
-
-(cd "$work/run" && exec "./$program") >"$work/program.log" 2>&1 &
-pids+=($!)
-window=$(timeout 20 xdotool search --sync --onlyvisible --name "$title" | head -n 1)
-sleep 1  # let the frame and the first paint land
+start_game_window
 
 # The client's place on the screen, widened by the frame openbox put around it.
 info=$(xwininfo -id "$window")
