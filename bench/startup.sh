@@ -10,6 +10,8 @@
 # warm-up and is not counted. Prints the medians and the medians of the
 # per-pair ratios game / floor.
 # Usage: bench/startup.sh [PAIRS (21)]   BUILD_DIR=build-bench by default.
+#   GAME_RUN_DIR=DIR   the game of another build's run folder (an earlier
+#                      commit's, say), against this tree's floor.
 # Twenty counted pairs: single start-ups under Xvfb move by 10 % from run to
 # run, and with ten pairs the median ratio still moved by some 5 %.
 # A benchmark, not a test: it prints and asserts nothing.
@@ -27,7 +29,8 @@ scripts/install-deps.sh tests sound-server bench >/dev/null
 cmake --build "$build" -j2 --target suujinomori startup_floor startup_probe >/dev/null
 probe=$build/bench/startup_probe
 floor=$build/bench/startup_floor
-game=$build/run/suujinomori
+game_dir=$(realpath -m "${GAME_RUN_DIR:-$build/run}")
+game=$game_dir/suujinomori
 
 source bench/private_servers.sh
 make_private_work
@@ -45,8 +48,8 @@ median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (
 : >"$work/rows"
 for ((i = 0; i < pairs; i++)); do
   f=$("$probe" --pixel "$kPixel" --after-ms "$kSettleMs" -- "$floor" 2>/dev/null)
-  g=$(cd "$build/run" && "$probe" --pixel "$kPixel" -- "$game" 2>/dev/null)
-  c=$(cd "$build/run" && "$probe" --pixel "$kPixel" --click "$kStart" --after-ms "$kSettleMs" \
+  g=$(cd "$game_dir" && "$probe" --pixel "$kPixel" -- "$game" 2>/dev/null)
+  c=$(cd "$game_dir" && "$probe" --pixel "$kPixel" --click "$kStart" --after-ms "$kSettleMs" \
         -- "$game" 2>/dev/null)
   [ "$i" -eq 0 ] && continue  # warm-up
   echo "$(value frame_ms "$f") $(value map_ms "$f") $(value hwm_frame_kb "$f") $(value hwm_after_kb "$f")" \
