@@ -14,7 +14,9 @@
 //   --smaps FILE       copy the child's /proc/PID/smaps to FILE at the frame
 //                      (and to FILE.after with the second peak)
 //   --timeout-ms N     give up after N ms (default 20000)
-// Exit status 0 when the frame was seen, 1 on a timeout, 2 on bad usage.
+// The screen must be clear of other windows: the probe waits up to 2 s for
+// it. Exit status 0 when the frame was seen, 1 on a timeout or a screen that
+// stays taken, 2 on bad usage.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -35,6 +37,7 @@
 namespace {
 
 constexpr long kPollMicroseconds = 500;  // between two looks at the pixel
+constexpr double kClearScreenMs = 2000;  // for the last child's windows to go
 
 struct Point {
     int x = 0;
@@ -161,6 +164,25 @@ void SleepMs(double ms) {
     if (ms > 0) usleep(static_cast<useconds_t>(ms * 1000));
 }
 
+// Whether any window is viewable on the screen. Until its first paint, a
+// newly mapped window shows what was beneath it, and a window left there
+// (the last child's, not yet destroyed) could pass for the frame.
+bool ScreenHasWindow(Display* d, Window root) {
+    Window rootOfTree = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(d, root, &rootOfTree, &parent, &children, &count) == 0) return false;
+    bool any = false;
+    for (unsigned int i = 0; i < count && !any; ++i) {
+        XWindowAttributes attributes{};
+        any = XGetWindowAttributes(d, children[i], &attributes) != 0 &&
+              attributes.map_state == IsViewable;
+    }
+    if (children != nullptr) XFree(children);
+    return any;
+}
+
 void EndChild(pid_t pid, bool keep) {
     if (!keep) kill(pid, SIGTERM);
     int status = 0;
@@ -184,6 +206,14 @@ int main(int argc, char** argv) {
     }
     XSetErrorHandler(IgnoreXError);
     const Window root = DefaultRootWindow(d);
+    const double clearBy = NowMs() + kClearScreenMs;
+    while (ScreenHasWindow(d, root)) {
+        if (NowMs() > clearBy) {
+            std::fprintf(stderr, "startup_probe: another window is on the screen\n");
+            return 1;
+        }
+        SleepMs(1);
+    }
     // Listening before the child exists, so that its map cannot be missed.
     XSelectInput(d, root, SubstructureNotifyMask);
     XSync(d, False);
