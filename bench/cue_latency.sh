@@ -13,7 +13,7 @@ scripts/install-deps.sh tests sound-server bench >/dev/null
 [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j2 --target bench_cue_latency oto >/dev/null
 
-source bench/private_servers.sh
+source scripts/private_servers.sh
 make_private_work
 start_private_sound "$work" || { echo "PulseAudio did not start" >&2; exit 1; }
 # From the run folder, where the cues are found.

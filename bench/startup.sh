@@ -32,7 +32,7 @@ floor=$build/bench/startup_floor
 game_dir=$(realpath -m "${GAME_RUN_DIR:-$build/run}")
 game=$game_dir/suujinomori
 
-source bench/private_servers.sh
+source scripts/private_servers.sh
 make_private_work
 start_private_display "$work" || { echo "Xvfb did not start" >&2; exit 1; }
 # A sound server of our own, so that the first cue really plays.

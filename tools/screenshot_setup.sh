@@ -4,7 +4,7 @@
 # X display of its own. Everything goes when the tool ends.
 #   screenshot_setup RUN_DIR SCREEN   SCREEN as 1280x800; exports DISPLAY
 #   start_game_window                 the game on the display; sets window
-source bench/private_servers.sh
+source scripts/private_servers.sh
 
 readonly kGameTitle="すうじのもり"
 screenshot_pids=()
