@@ -6,6 +6,7 @@
 
 #include "engine/fixed_text.h"
 #include "records/rank_record.h"
+#include "records/record_sync.h"
 
 namespace drill {
 
@@ -26,6 +27,8 @@ struct DrillState {
     std::int16_t answered = 0;
     std::int16_t correctButton = 0;
     std::int16_t pickedButton = 0;
+    // Not a window-level variable: the record file as this copy knows it.
+    RecordSync recordSync;
 };
 
 }  // namespace drill

@@ -21,5 +21,8 @@ inline constexpr int kSecondsPerHour = kSecondsPerMinute * kMinutesPerHour;
 inline constexpr float kSecondsPerDay = 86400.0F;
 
 inline constexpr const char* kRecordFileName = "48216.rnk";
+inline constexpr int kBestRecordNumber = 1;      // the only record ever read or written
+// How often a save that found the record file's lock busy tries again.
+inline constexpr int kRecordRetryMs = 100;
 
 }  // namespace drill

@@ -33,6 +33,16 @@ enum class RecordCreate : std::uint8_t { ExistingOnly, CreateMissing };
 struct RecordOpen {
     RecordAccess access = RecordAccess::None;
     bool created = false;  // this open made the file (exclusively)
+    // A regular file of the running user's with one name: what it holds
+    // is this user's own, written or not (another user's file never is).
+    bool ownFile = false;
+};
+
+// What a try for the record file's lock gave.
+enum class RecordLock : std::uint8_t {
+    Held,     // this copy holds it: read, compare and write, then unlock
+    Busy,     // someone else holds it: nothing may be written now
+    NoWrite,  // the file is not open for writing: no lock, every write fails
 };
 
 class Services {
@@ -98,19 +108,26 @@ public:
     // Opens the file, never through a symbolic link. Only a regular file is
     // used; one that cannot be written (permissions, more than one hard
     // link, another owner) is open for reading only. With CreateMissing a
-    // missing file is created empty, exclusively.
-    virtual RecordOpen OpenRecordFile(const std::filesystem::path& path, RecordCreate create) = 0;
+    // missing file is created, exclusively, holding seed when one is given
+    // (else empty), and it is either absent or complete after a crash. An
+    // existing empty file that can be written takes the seed too.
+    virtual RecordOpen OpenRecordFile(const std::filesystem::path& path, RecordCreate create,
+                                      const std::optional<RecordBytes>& seed) = 0;
     // The record's bytes; bytes past the end of a short file read as zero;
     // nothing when the record holds no byte at all or the read fails.
     virtual std::optional<RecordBytes> ReadRecord(int recordNumber) = 0;
     // Writes the record in place and makes it reach the disk; false on
     // failure and on a file open for reading only.
     virtual bool WriteRecord(int recordNumber, const RecordBytes& bytes) = 0;
-    // An exclusive lock on the open file against other copies of the game,
-    // waited for at most about a second; false when it was not had.
-    virtual bool LockRecordFile() = 0;
+    // Tries once, never waiting, for the exclusive lock of the open file
+    // against other copies of the game.
+    virtual RecordLock TryLockRecordFile() = 0;
     virtual void UnlockRecordFile() = 0;
     virtual void CloseRecordFile() = 0;
+    // Arms the main loop's single-shot timer of a record write that waits
+    // for the lock (a later call replaces the armed one); when it fires,
+    // the window runs OnRecordRetry.
+    virtual void ArmRecordRetry(int ms) = 0;
 };
 
 }  // namespace drill

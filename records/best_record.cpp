@@ -8,12 +8,11 @@
 #include "engine/texts.h"
 #include "records/rank_record.h"
 #include "records/record_place.h"
+#include "records/record_writes.h"
 
 namespace drill {
 
 namespace {
-
-constexpr int kBestRecordNumber = 1;
 
 // A date text that was never written (ten code-0 characters) shows as an
 // empty label rather than as ten invisible characters.
@@ -51,9 +50,8 @@ void LoadBestRecord(DrillState& s, Services& io) {
     // A file that can be neither opened nor created leaves bestRec as it is;
     // the game runs on with the no-record time, and later writes fail quietly.
     if (OpenBestRecordFile(io) != RecordAccess::None) {
-        if (std::optional<RecordBytes> bytes = io.ReadRecord(kBestRecordNumber)) {
-            s.bestRec = DecodeRankRecord(*bytes);
-        }
+        s.recordSync.known = io.ReadRecord(kBestRecordNumber);
+        if (s.recordSync.known) s.bestRec = DecodeRankRecord(*s.recordSync.known);
     }
     s.bestSeconds = BestSecondsOf(s.bestRec);
     ShowBestTime(s, io);
@@ -61,20 +59,33 @@ void LoadBestRecord(DrillState& s, Services& io) {
     io.SetCaption(Of(Name::namae), ShownDate(s.bestDate));
 }
 
-void RefreshBestRecord(DrillState& s, Services& io) {
+bool RefreshBestRecord(DrillState& s, Services& io) {
     const std::optional<RecordBytes> bytes = io.ReadRecord(kBestRecordNumber);
-    if (!bytes) return;  // nothing to read: memory stands
+    // Nothing to read, or the file as this copy left it: memory stands.
+    if (!bytes || bytes == s.recordSync.known) return false;
+    s.recordSync.known = bytes;
     const RankRecord onDisk = DecodeRankRecord(*bytes);
-    if (onDisk == s.bestRec) return;
     s.bestRec = onDisk;
     s.bestSeconds = BestSecondsOf(onDisk);
     ShowBestTime(s, io);
     io.SetCaption(Of(Name::namae), ShownDate(DateShownFor(onDisk, s.bestSeconds)));
+    return true;
 }
 
 void SaveBestRecord(DrillState& s, Services& io) {
-    // A failed write is ignored: memory and screen keep the new values.
-    static_cast<void>(io.WriteRecord(kBestRecordNumber, EncodeRankRecord(s.bestRec)));
+    // A failed write is ignored: memory and screen keep the new values, and
+    // what this copy knows of the file stays as it was.
+    const RecordBytes bytes = EncodeRankRecord(s.bestRec);
+    if (!io.WriteRecord(kBestRecordNumber, bytes)) return;
+    s.recordSync.known = io.ReadRecord(kBestRecordNumber).value_or(bytes);
+}
+
+void ShowNewBest(DrillState& s, Services& io, std::int16_t seconds, std::u16string_view date) {
+    s.bestSeconds = seconds;
+    ShowBestTime(s, io);
+    io.SetCaption(Of(Name::namae), date);
+    s.bestRec.dateText.Assign(date);
+    s.bestRec.seconds = s.bestSeconds;
 }
 
 void EraseCommand(DrillState& s, Services& io) {
@@ -83,10 +94,9 @@ void EraseCommand(DrillState& s, Services& io) {
     }
     s.bestRec.dateText.Assign(texts::kErasedDate);
     s.bestRec.seconds = kErasedSeconds;
-    {
-        const RecordFileLock lock(io);
-        SaveBestRecord(s, io);
-    }
+    // The erase replaces whatever write still waits, now or once the lock
+    // is free.
+    WriteBestRecord(s, io, PendingWrite::Erase);
     s.bestSeconds = kErasedSeconds;
     ShowBestTime(s, io);
     io.SetCaption(Of(Name::namae), texts::kErasedDate);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string_view>
 
 #include "engine/drill_state.h"
 #include "engine/services.h"
@@ -18,25 +19,14 @@ void LoadBestRecord(DrillState& s, Services& io);
 // Writes bestRec as record 1; a failed write changes nothing in memory.
 void SaveBestRecord(DrillState& s, Services& io);
 
-// Re-reads record 1 and, where it differs from bestRec (another copy of the
-// game saved or erased since), takes and shows the file's record.
-void RefreshBestRecord(DrillState& s, Services& io);
+// Re-reads record 1. Only where it differs from what this copy last knew of
+// the file (another copy of the game saved or erased since) does the file's
+// record replace memory and the labels; true then. A best time or an erase
+// that this copy could not write stands against an unchanged file.
+bool RefreshBestRecord(DrillState& s, Services& io);
 
-// Holds the record file's lock for one scope; after about a second of
-// waiting the scope goes on without it.
-class RecordFileLock {
-public:
-    explicit RecordFileLock(Services& io) : io_(io), locked_(io.LockRecordFile()) {}
-    ~RecordFileLock() {
-        if (locked_) io_.UnlockRecordFile();
-    }
-    RecordFileLock(const RecordFileLock&) = delete;
-    RecordFileLock& operator=(const RecordFileLock&) = delete;
-
-private:
-    Services& io_;
-    bool locked_;
-};
+// A new best time in memory (bestSeconds, bestRec) and on jikan and namae.
+void ShowNewBest(DrillState& s, Services& io, std::int16_t seconds, std::u16string_view date);
 
 // The click of Command2: asks, and on OK resets the best record to 3:00.
 void EraseCommand(DrillState& s, Services& io);

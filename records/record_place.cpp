@@ -1,6 +1,7 @@
 #include "records/record_place.h"
 
 #include <optional>
+#include <sys/stat.h>
 #include <system_error>
 
 #include "engine/game_constants.h"
@@ -10,7 +11,9 @@ namespace drill {
 
 namespace {
 
-constexpr int kBestRecordNumber = 1;
+// The per-user folder is the user's alone, so that no one else can read
+// the record file in it (and so hold its lock).
+constexpr mode_t kUserFolderMode = 0700;
 
 bool Writable(const RecordOpen& o) { return o.access == RecordAccess::ReadWrite; }
 bool Readable(const RecordOpen& o) { return o.access != RecordAccess::None; }
@@ -22,34 +25,31 @@ RecordAccess OpenBestRecordFile(Services& io) {
     // An installed program never leaves a file in its binary folder.
     const RecordCreate besideCreate =
         io.ProgramIsInstalled() ? RecordCreate::ExistingOnly : RecordCreate::CreateMissing;
-    const RecordOpen besideOpen = io.OpenRecordFile(beside, besideCreate);
+    const RecordOpen besideOpen = io.OpenRecordFile(beside, besideCreate, std::nullopt);
     if (Writable(besideOpen)) return RecordAccess::ReadWrite;
 
-    // What lies beside the program, read by the same rules: the start of a
-    // new per-user file.
+    // What lies beside the program, read by the same rules, is the start of
+    // a new per-user file, but only when it is the user's own: another
+    // user's file, whatever its mode, holds what that user put there.
     std::optional<RecordBytes> besideRecord;
-    if (Readable(besideOpen)) besideRecord = io.ReadRecord(kBestRecordNumber);
+    if (besideOpen.ownFile) besideRecord = io.ReadRecord(kBestRecordNumber);
     io.CloseRecordFile();
 
     RecordOpen userOpen;
     const std::optional<std::filesystem::path> userFolder = io.UserDataFolder();
     if (userFolder) {
         std::error_code ec;
-        std::filesystem::create_directories(*userFolder, ec);  // a failure shows at the open
-        userOpen = io.OpenRecordFile(*userFolder / kRecordFileName, RecordCreate::CreateMissing);
-        if (Writable(userOpen)) {
-            if (userOpen.created && besideRecord) {
-                static_cast<void>(io.WriteRecord(kBestRecordNumber, *besideRecord));
-            }
-            return RecordAccess::ReadWrite;
-        }
+        std::filesystem::create_directories(userFolder->parent_path(), ec);  // a failure shows at the open
+        ::mkdir(userFolder->c_str(), kUserFolderMode);
+        userOpen = io.OpenRecordFile(*userFolder / kRecordFileName, RecordCreate::CreateMissing, besideRecord);
+        if (Writable(userOpen)) return RecordAccess::ReadWrite;
         io.CloseRecordFile();
     }
 
     // Nowhere to write: a best time that can be read is still shown.
-    if (Readable(besideOpen)) return io.OpenRecordFile(beside, RecordCreate::ExistingOnly).access;
+    if (Readable(besideOpen)) return io.OpenRecordFile(beside, RecordCreate::ExistingOnly, std::nullopt).access;
     if (Readable(userOpen)) {
-        return io.OpenRecordFile(*userFolder / kRecordFileName, RecordCreate::ExistingOnly).access;
+        return io.OpenRecordFile(*userFolder / kRecordFileName, RecordCreate::ExistingOnly, std::nullopt).access;
     }
     return RecordAccess::None;
 }

@@ -7,6 +7,7 @@
 #include "engine/clock.h"
 #include "engine/colors.h"
 #include "records/best_record.h"
+#include "records/record_writes.h"
 
 namespace drill {
 
@@ -29,22 +30,27 @@ void ShowToday(DrillState& s, Services& io, int i) {
 
 void UpdateBestTime(DrillState& s, Services& io) {
     // Read, compare and write under the lock, so that a better time that
-    // another copy of the game saved meanwhile is never overwritten.
-    const RecordFileLock lock(io);
-    RefreshBestRecord(s, io);
+    // another copy of the game saved meanwhile is never overwritten; what
+    // waited for the lock goes first, so that the read never hides it.
+    const RecordLockTry lock(io);
+    if (lock.Now()) {
+        FinishPendingWrite(s, io);
+        RefreshBestRecord(s, io);
+    }
     // Compared as float32: 45.3 does not beat a best time of 45.
     if (!(s.gameSeconds < static_cast<float>(s.bestSeconds))) {
         io.SetBackColor(Of(Name::jikan), ColorPlain);
         return;
     }
-    s.bestSeconds = WholeSeconds(s.gameSeconds);
-    SplitSeconds(s, s.bestSeconds);
-    io.SetCaption(Of(Name::jikan), TimeText(s));
-    io.SetCaption(Of(Name::namae), io.TodayText());
+    ShowNewBest(s, io, WholeSeconds(s.gameSeconds), io.TodayText());
     io.SetBackColor(Of(Name::jikan), ColorReady);
-    s.bestRec.dateText.Assign(io.TodayText());
-    s.bestRec.seconds = s.bestSeconds;
-    SaveBestRecord(s, io);
+    // Without the lock the screen shows the new best at once, and the file
+    // takes it once the lock is free.
+    if (lock.Now()) {
+        SaveBestRecord(s, io);
+    } else {
+        KeepPendingWrite(s, io, PendingWrite::Save);
+    }
 }
 
 void UpdateTodaysFive(DrillState& s, Services& io) {

@@ -3,6 +3,7 @@
 #include "engine/clock.h"
 #include "engine/game_controller.h"
 #include "records/best_record.h"
+#include "records/record_writes.h"
 #include "window/side_commands.h"
 
 namespace drill {
@@ -21,5 +22,7 @@ void OnClick(DrillState& s, Services& io, ControlId control) {
 }
 
 void OnTimer(DrillState& s, Services& io) { Timer1Tick(s, io); }
+
+void OnRecordRetry(DrillState& s, Services& io) { RetryPendingWrite(s, io); }
 
 }  // namespace drill

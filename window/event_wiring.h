@@ -15,4 +15,7 @@ void OnClick(DrillState& s, Services& io, ControlId control);
 // The tick of Timer1.
 void OnTimer(DrillState& s, Services& io);
 
+// The record write's retry timer (Services::ArmRecordRetry).
+void OnRecordRetry(DrillState& s, Services& io);
+
 }  // namespace drill

@@ -44,7 +44,8 @@ Form1::Form1(std::filesystem::path programFolder, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      timer1_(new QTimer(this)) {
+      timer1_(new QTimer(this)),
+      recordRetry_(new QTimer(this)) {
     InstallFontSubstitutions();
     setFont(DesignFont(layout::kWindowFont));
     SetWidgetBackColor(*this, layout::kFormBack);
@@ -53,12 +54,16 @@ Form1::Form1(std::filesystem::path programFolder, QWidget* parent)
     BuildControls();
     SetFocusOrder();
 
-    services_ = std::make_unique<QtServices>(*this, controls_, *timer1_, std::move(programFolder));
+    services_ = std::make_unique<QtServices>(*this, controls_, *timer1_, *recordRetry_,
+                                             std::move(programFolder));
     WireEvents();
     StartUp(state_, *services_);
 }
 
-Form1::~Form1() { timer1_->stop(); }
+Form1::~Form1() {
+    timer1_->stop();
+    recordRetry_->stop();
+}
 
 QWidget* Form1::Control(ControlId id) const { return controls_.Widget(id); }
 
@@ -102,6 +107,7 @@ void Form1::WireEvents() {
                 &QAbstractButton::toggled, this, [this] { KeepTabStopOnSelected(controls_); });
     }
     connect(timer1_, &QTimer::timeout, this, [this] { OnTimer(state_, *services_); });
+    connect(recordRetry_, &QTimer::timeout, this, [this] { OnRecordRetry(state_, *services_); });
 }
 
 // The start button is disabled exactly while a game runs.

@@ -45,6 +45,7 @@ private:
     DrillState state_{};
     ControlSet controls_;
     QTimer* timer1_;
+    QTimer* recordRetry_;
     std::unique_ptr<QtServices> services_;
 };
 

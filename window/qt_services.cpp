@@ -39,11 +39,12 @@ void FocusOnlyInsideWindow(QWidget& window, QWidget* button) {
 
 }  // namespace
 
-QtServices::QtServices(QWidget& window, const ControlSet& controls, QTimer& timer,
+QtServices::QtServices(QWidget& window, const ControlSet& controls, QTimer& timer, QTimer& recordRetry,
                        std::filesystem::path programFolder)
     : window_(window),
       controls_(controls),
       timer_(timer),
+      recordRetry_(recordRetry),
       programFolder_(std::move(programFolder)),
       unitsPerPixel_(kTwipsPerPixel) {
     sound_.LoadOutputAfterFirstFrameOf(window_);
@@ -169,8 +170,9 @@ std::filesystem::path QtServices::ProgramFolder() { return programFolder_; }
 std::optional<std::filesystem::path> QtServices::UserDataFolder() { return PerUserDataFolder(); }
 bool QtServices::ProgramIsInstalled() { return IsInstalledProgram(programFolder_); }
 
-RecordOpen QtServices::OpenRecordFile(const std::filesystem::path& path, RecordCreate create) {
-    return recordFile_.Open(path, create);
+RecordOpen QtServices::OpenRecordFile(const std::filesystem::path& path, RecordCreate create,
+                                      const std::optional<RecordBytes>& seed) {
+    return recordFile_.Open(path, create, seed);
 }
 
 std::optional<RecordBytes> QtServices::ReadRecord(int recordNumber) {
@@ -181,8 +183,13 @@ bool QtServices::WriteRecord(int recordNumber, const RecordBytes& bytes) {
     return recordFile_.Write(recordNumber, bytes);
 }
 
-bool QtServices::LockRecordFile() { return recordFile_.Lock(); }
+RecordLock QtServices::TryLockRecordFile() { return recordFile_.TryLock(); }
 void QtServices::UnlockRecordFile() { recordFile_.Unlock(); }
 void QtServices::CloseRecordFile() { recordFile_.Close(); }
+
+void QtServices::ArmRecordRetry(int ms) {
+    recordRetry_.setSingleShot(true);
+    recordRetry_.start(ms);
+}
 
 }  // namespace drill

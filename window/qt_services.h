@@ -16,8 +16,10 @@ namespace drill {
 
 class QtServices final : public Services {
 public:
-    // window, controls and timer belong to the form and outlive this object.
-    QtServices(QWidget& window, const ControlSet& controls, QTimer& timer,
+    // window, controls and the timers belong to the form and outlive this
+    // object: timer is Timer1, recordRetry the single-shot timer of a record
+    // write that waits for the file's lock.
+    QtServices(QWidget& window, const ControlSet& controls, QTimer& timer, QTimer& recordRetry,
                std::filesystem::path programFolder);
 
     void SetWindowCaption(std::u16string_view text) override;
@@ -53,12 +55,14 @@ public:
     std::optional<std::filesystem::path> UserDataFolder() override;
     bool ProgramIsInstalled() override;
 
-    RecordOpen OpenRecordFile(const std::filesystem::path& path, RecordCreate create) override;
+    RecordOpen OpenRecordFile(const std::filesystem::path& path, RecordCreate create,
+                              const std::optional<RecordBytes>& seed) override;
     std::optional<RecordBytes> ReadRecord(int recordNumber) override;
     bool WriteRecord(int recordNumber, const RecordBytes& bytes) override;
-    bool LockRecordFile() override;
+    RecordLock TryLockRecordFile() override;
     void UnlockRecordFile() override;
     void CloseRecordFile() override;
+    void ArmRecordRetry(int ms) override;
 
 private:
     // Positions as the engine counts them: twips at first, pixels later.
@@ -68,6 +72,7 @@ private:
     QWidget& window_;
     const ControlSet& controls_;
     QTimer& timer_;
+    QTimer& recordRetry_;
     std::filesystem::path programFolder_;
     int unitsPerPixel_;
 

@@ -16,6 +16,7 @@ namespace drill::testing {
 struct GameSetup {
     std::optional<std::filesystem::path> userDataFolder;
     bool installed = false;
+    FileCalls* calls = nullptr;  // the record file's system calls; the system's own when null
 };
 
 struct GameCopy {
@@ -23,6 +24,7 @@ struct GameCopy {
         io.programFolder = programFolder;
         io.userDataFolder = setup.userDataFolder;
         io.installed = setup.installed;
+        if (setup.calls != nullptr) io.UseFileCalls(*setup.calls);
         io.UsePixelPositions();
         LoadBestRecord(state, io);
     }

@@ -182,8 +182,9 @@ TEST(PerfectGame, ShowsTheCongratulationAndSetsTheRecords) {
     EXPECT_EQ(p.io.cues, cues);
     // What makes the best time survive a crash: it is read again and written
     // under the lock, and on the disk (WriteRecord returns only then), before
-    // the fanfare starts.
-    const std::vector<std::string> tail{"lock", "read 1", "write 1", "unlock", "cue 3"};
+    // the fanfare starts; the bytes read back are what a later save compares
+    // the file with.
+    const std::vector<std::string> tail{"lock", "read 1", "write 1", "read 1", "unlock", "cue 3"};
     ASSERT_GE(p.io.recordLog.size(), tail.size());
     EXPECT_TRUE(std::equal(tail.begin(), tail.end(), p.io.recordLog.end() - static_cast<std::ptrdiff_t>(tail.size())));
 

@@ -62,15 +62,15 @@ TEST_F(RecordPlace, AnInstalledProgramUsesAWritableFileAlreadyBesideIt) {
     EXPECT_FALSE(fs::exists(UserFolder()));
 }
 
-TEST_F(RecordPlace, ANewPerUserFileStartsAsACopyOfTheRecordBesideTheProgram) {
-    // Thirteen bytes: only the record is copied.
-    const Bytes beside = Concat(RecordOf("2025/01/01", 95), {0x7A});
+TEST_F(RecordPlace, ARecordBesideTheProgramWithASecondNameIsNeverCopied) {
+    // The user's own read-only file is copied (the permission tests and
+    // record_create_test); a second name may be someone else's.
+    const Bytes beside = RecordOf("2025/01/01", 95);
     SharedRecordBeside(beside);
     GameCopy game(program.Path(), Setup(false));
     EXPECT_EQ(game.io.recordAccess(), RecordAccess::ReadWrite);
-    EXPECT_EQ(ReadBytes(UserFile()), RecordOf("2025/01/01", 95));
-    EXPECT_EQ(game.Jikan(), u"1:35");
-    EXPECT_EQ(game.Namae(), u"2025/01/01");
+    EXPECT_EQ(ReadBytes(UserFile()), Bytes{});
+    EXPECT_EQ(game.Jikan(), u"0:00");
     game.PerfectGame(30.0F);
     EXPECT_EQ(ReadBytes(UserFile()), RecordOf("2026/12/22", 30));
     EXPECT_EQ(program.Read(), beside);

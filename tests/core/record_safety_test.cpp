@@ -3,17 +3,11 @@
 // file permissions to hold against root live with the permission tests.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
-#include <memory>
 #include <random>
 #include <string>
-#include <thread>
 
 #include "engine/texts.h"
 #include "tests/core/record_folder.h"
@@ -23,7 +17,6 @@ namespace drill::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 class RecordSafety : public ::testing::Test {
 protected:
@@ -130,7 +123,7 @@ TEST_F(RecordSafety, ANegativeStoredTimeIsBeatenByThePerfectGame) {
     EXPECT_EQ(ReadBytes(folder.File()), RecordOf("2026/12/22", 300));
 }
 
-// --- two copies of the game on one file
+// --- two copies of the game on one file (a lock held elsewhere: record_lock_test)
 
 TEST_F(RecordSafety, TwoCopiesLeaveTheBetterOfTheirTimes) {
     WriteBytes(folder.File(), RecordOf("2026/01/01", 60));
@@ -160,45 +153,6 @@ TEST_F(RecordSafety, AnotherCopysEraseCounts) {
     b.PerfectGame(170.0F);  // not better than B's 60, better than the erased 180
     EXPECT_EQ(b.state.bestSeconds, 170);
     EXPECT_EQ(ReadBytes(folder.File()), RecordOf("2026/12/22", 170));
-}
-
-TEST_F(RecordSafety, ASaveWaitsForTheLockAndComparesWithWhatWasWrittenUnderIt) {
-    WriteBytes(folder.File(), RecordOf("2026/01/01", 60));
-    GameCopy game(folder.Path());
-    const int other = ::open(folder.File().c_str(), O_RDWR | O_CLOEXEC);
-    ASSERT_GE(other, 0);
-    ASSERT_EQ(::flock(other, LOCK_EX), 0);
-    const Bytes better = RecordOf("2026/12/21", 40);
-    std::thread holder([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        ASSERT_EQ(::pwrite(other, better.data(), better.size(), 0), 12);
-        ::flock(other, LOCK_UN);
-    });
-    const auto start = Clock::now();
-    game.PerfectGame(50.0F);
-    const auto waited = Clock::now() - start;
-    holder.join();
-    ::close(other);
-
-    EXPECT_GE(waited, std::chrono::milliseconds(250));
-    EXPECT_EQ(game.state.bestSeconds, 40);
-    EXPECT_EQ(game.Jikan(), u"0:40");
-    EXPECT_EQ(ReadBytes(folder.File()), better);
-}
-
-TEST_F(RecordSafety, ALockNeverReleasedHoldsTheSaveUpAboutASecond) {
-    GameCopy game(folder.Path());
-    const int other = ::open(folder.File().c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(other, 0);
-    ASSERT_EQ(::flock(other, LOCK_EX), 0);
-    const auto start = Clock::now();
-    game.PerfectGame(50.0F);
-    const auto waited = Clock::now() - start;
-    ::close(other);
-
-    EXPECT_GE(waited, std::chrono::milliseconds(900));
-    EXPECT_LT(waited, std::chrono::seconds(10));  // the game went on
-    EXPECT_EQ(ReadBytes(folder.File()), RecordOf("2026/12/22", 50));  // saved without the lock
 }
 
 }  // namespace

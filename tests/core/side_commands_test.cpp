@@ -74,7 +74,7 @@ TEST_F(SideCommands, CheckBoxSwitchesTheWidthOnly) {
 TEST_F(SideCommands, QuitClosesTheFileStopsSoundAndEnds) {
     auto dir = std::filesystem::temp_directory_path() / "drill-quit-test";
     std::filesystem::create_directories(dir);
-    ASSERT_EQ(io.OpenRecordFile(dir / "48216.rnk", RecordCreate::CreateMissing).access, RecordAccess::ReadWrite);
+    ASSERT_EQ(io.OpenRecordFile(dir / "48216.rnk", RecordCreate::CreateMissing, std::nullopt).access, RecordAccess::ReadWrite);
     EXPECT_THROW(io.Click(Of(Name::Command5)), ProgramEnded);
     EXPECT_TRUE(io.ended);
     EXPECT_FALSE(io.recordFileOpen());

@@ -38,9 +38,10 @@ public:
         log.push_back("width " + std::to_string(twips));
         FakeServices::SetWindowWidthTwips(twips);
     }
-    RecordOpen OpenRecordFile(const std::filesystem::path& path, RecordCreate create) override {
+    RecordOpen OpenRecordFile(const std::filesystem::path& path, RecordCreate create,
+                              const std::optional<RecordBytes>& seed) override {
         log.emplace_back("open record file");
-        return FakeServices::OpenRecordFile(path, create);
+        return FakeServices::OpenRecordFile(path, create, seed);
     }
 };
 

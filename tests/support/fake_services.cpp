@@ -244,10 +244,11 @@ std::filesystem::path FakeServices::ProgramFolder() { return programFolder; }
 std::optional<std::filesystem::path> FakeServices::UserDataFolder() { return userDataFolder; }
 bool FakeServices::ProgramIsInstalled() { return installed; }
 
-RecordOpen FakeServices::OpenRecordFile(const std::filesystem::path& path, RecordCreate create) {
+RecordOpen FakeServices::OpenRecordFile(const std::filesystem::path& path, RecordCreate create,
+                                        const std::optional<RecordBytes>& seed) {
     recordLog.push_back("open " + path.string());
     if (failOpen) return {};
-    return file_.Open(path, create);
+    return file_.Open(path, create, seed);
 }
 
 std::optional<RecordBytes> FakeServices::ReadRecord(int recordNumber) {
@@ -262,9 +263,10 @@ bool FakeServices::WriteRecord(int recordNumber, const RecordBytes& bytes) {
     return file_.Write(recordNumber, bytes);
 }
 
-bool FakeServices::LockRecordFile() {
-    recordLog.emplace_back("lock");
-    return file_.Lock();
+RecordLock FakeServices::TryLockRecordFile() {
+    const RecordLock lock = file_.TryLock();
+    recordLog.emplace_back(lock == RecordLock::Busy ? "busy" : "lock");
+    return lock;
 }
 
 void FakeServices::UnlockRecordFile() {
@@ -275,6 +277,17 @@ void FakeServices::UnlockRecordFile() {
 void FakeServices::CloseRecordFile() {
     recordLog.emplace_back("close");
     file_.Close();
+}
+
+void FakeServices::ArmRecordRetry(int ms) {
+    recordLog.emplace_back("arm retry");
+    ++retriesArmed;
+    retryArmed_ = true;
+    At(nowMs_ + ms, [this, generation = ++retryGeneration_] {
+        if (generation != retryGeneration_) return;
+        retryArmed_ = false;
+        OnRecordRetry(state_, *this);
+    });
 }
 
 }  // namespace drill::testing

@@ -88,6 +88,9 @@ public:
     // Makes the record file fail to open or to write.
     bool failOpen = false;
     bool failWrite = false;
+    // The system calls of the record file from here on (a logging or
+    // refusing seam); the system's own by default.
+    void UseFileCalls(FileCalls& calls) { file_.UseCalls(calls); }
 
     // --- what was shown --------------------------------------------------
     ControlView& View(ControlId c) { return controls_[KeyOf(c)]; }
@@ -105,10 +108,14 @@ public:
     int timerTicks = 0;
     bool ended = false;
     int writes = 0;  // record writes attempted
+    int retriesArmed = 0;  // ArmRecordRetry calls
+    // The record retry timer is armed and has not fired yet.
+    bool RetryArmed() const { return retryArmed_; }
     bool recordFileOpen() const { return file_.IsOpen(); }
     RecordAccess recordAccess() const { return file_.Access(); }
     // The record file's calls and the cues, in order: "open <path>",
-    // "read 1", "write 1", "lock", "unlock", "close", "cue <n>".
+    // "read 1", "write 1", "lock" (a try that was had), "busy" (one that was
+    // not), "unlock", "close", "arm retry", "cue <n>".
     std::vector<std::string> recordLog;
     // An ordered log of every change to a control, e.g. "back Command3(0)".
     std::vector<std::string> log;
@@ -141,12 +148,14 @@ public:
     std::filesystem::path ProgramFolder() override;
     std::optional<std::filesystem::path> UserDataFolder() override;
     bool ProgramIsInstalled() override;
-    RecordOpen OpenRecordFile(const std::filesystem::path& path, RecordCreate create) override;
+    RecordOpen OpenRecordFile(const std::filesystem::path& path, RecordCreate create,
+                              const std::optional<RecordBytes>& seed) override;
     std::optional<RecordBytes> ReadRecord(int recordNumber) override;
     bool WriteRecord(int recordNumber, const RecordBytes& bytes) override;
-    bool LockRecordFile() override;
+    RecordLock TryLockRecordFile() override;
     void UnlockRecordFile() override;
     void CloseRecordFile() override;
+    void ArmRecordRetry(int ms) override;
 
     static std::string Describe(ControlId c);
 
@@ -178,6 +187,8 @@ private:
     std::mt19937_64 fallback_{12345};
     RecordFile file_;
     long long passes_ = 0;
+    std::uint64_t retryGeneration_ = 0;  // only the latest arming fires
+    bool retryArmed_ = false;
 };
 
 }  // namespace drill::testing

@@ -1,0 +1,28 @@
+// What this copy of the game knows of the record file, which another copy
+// may change: the record as last seen there, and the one write that waits
+// for the file's lock.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "engine/services.h"
+#include "records/rank_record.h"
+
+namespace drill {
+
+enum class PendingWrite : std::uint8_t { None, Save, Erase };
+
+struct RecordSync {
+    // Record 1 as this copy last read it, or read it back after its own last
+    // write; nothing while the file held no record. Only a file that differs
+    // from it was changed by someone else.
+    std::optional<RecordBytes> known;
+
+    // The latest save or erase that found the lock busy.
+    PendingWrite pending = PendingWrite::None;
+    float gameSeconds = 0;  // the perfect game of a pending save
+    RankRecord record;      // what the pending write stores
+};
+
+}  // namespace drill

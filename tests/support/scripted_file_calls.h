@@ -1,0 +1,84 @@
+// A seam over the record file's system calls for tests: logs each call by
+// name, refuses the named ones (as a file system without them would), opens
+// nothing for writing in one folder (as if its files were read-only), and
+// can end the process with SIGKILL just before the Nth call (as a crash
+// would).
+#pragma once
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "records/file_calls.h"
+
+namespace drill::testing {
+
+// The names in the log: "open unnamed", "open <name>", "pwrite",
+// "fdatasync", "fsync", "link from /proc", "link", "rename", "unlink <name>",
+// "lock", "unlock".
+class ScriptedFileCalls : public FileCalls {
+public:
+    std::vector<std::string> log;
+    // Calls refused, with the errno each gives.
+    std::map<std::string, int> refuse;
+    // Files in this folder open for reading only.
+    std::optional<std::filesystem::path> readOnlyFolder;
+    // The call (counting from 1) before which the process is killed; 0: none.
+    int killBefore = 0;
+
+    int OpenAt(int dirFd, const char* name, int flags, mode_t mode) override {
+        const bool unnamed = (flags & O_TMPFILE) == O_TMPFILE;
+        if (!Enter(unnamed ? "open unnamed" : std::string("open ") + name)) return -1;
+        if (!unnamed && (flags & O_ACCMODE) != O_RDONLY && InReadOnlyFolder(dirFd)) {
+            errno = EACCES;
+            return -1;
+        }
+        return FileCalls::OpenAt(dirFd, name, flags, mode);
+    }
+    ssize_t PWrite(int fd, const void* data, size_t size, off_t offset) override {
+        return Enter("pwrite") ? FileCalls::PWrite(fd, data, size, offset) : -1;
+    }
+    int FDataSync(int fd) override { return Enter("fdatasync") ? FileCalls::FDataSync(fd) : -1; }
+    int FSync(int fd) override { return Enter("fsync") ? FileCalls::FSync(fd) : -1; }
+    int LinkAt(int oldDirFd, const char* oldName, int newDirFd, const char* newName, int flags) override {
+        const bool fromProc = std::strncmp(oldName, "/proc/", 6) == 0;
+        if (!Enter(fromProc ? "link from /proc" : "link")) return -1;
+        return FileCalls::LinkAt(oldDirFd, oldName, newDirFd, newName, flags);
+    }
+    int RenameNoReplace(int dirFd, const char* oldName, const char* newName) override {
+        return Enter("rename") ? FileCalls::RenameNoReplace(dirFd, oldName, newName) : -1;
+    }
+    int UnlinkAt(int dirFd, const char* name) override {
+        return Enter(std::string("unlink ") + name) ? FileCalls::UnlinkAt(dirFd, name) : -1;
+    }
+    int SetLock(int fd, short type) override {
+        return Enter(type == F_UNLCK ? "unlock" : "lock") ? FileCalls::SetLock(fd, type) : -1;
+    }
+
+private:
+    bool Enter(const std::string& call) {
+        log.push_back(call);
+        if (killBefore != 0 && static_cast<int>(log.size()) == killBefore) ::kill(::getpid(), SIGKILL);
+        const auto refused = refuse.find(call);
+        if (refused == refuse.end()) return true;
+        errno = refused->second;
+        return false;
+    }
+    bool InReadOnlyFolder(int dirFd) const {
+        struct stat dir {};
+        struct stat folder {};
+        return readOnlyFolder && ::fstat(dirFd, &dir) == 0 && ::stat(readOnlyFolder->c_str(), &folder) == 0 &&
+               dir.st_dev == folder.st_dev && dir.st_ino == folder.st_ino;
+    }
+};
+
+}  // namespace drill::testing
