@@ -10,6 +10,7 @@ add_executable(gui_tests
   gui_side_commands_test.cpp
   gui_game_test.cpp
   gui_erase_test.cpp
+  gui_record_lock_test.cpp
   gui_exit_test.cpp
   gui_fonts_test.cpp
   gui_pixels_test.cpp

@@ -1,0 +1,56 @@
+// The real window while another process holds the record file's lock: an
+// erase shows at once, the window keeps handling events, and the file takes
+// the erase from the main loop's retry timer once the lock is free.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <fcntl.h>
+
+#include "tests/core/lock_holder.h"
+#include "tests/window/gui_harness.h"
+
+namespace drill::gui {
+namespace {
+
+const std::vector<std::uint8_t> kErased{0x20, 0x2D, 0x20, 0x2D, 0x20, 0x2D, 0x20, 0x2D, 0x20, 0x20, 0xB4, 0x00};
+
+// Clicks the box's OK button at its place, as the child would.
+void AnswerOk() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    for (QAbstractButton* b : box->buttons()) {
+        if (box->buttonRole(b) == QMessageBox::AcceptRole) ClickAt(*box, b->mapTo(box, b->rect().center()));
+    }
+}
+
+class RecordLock : public WindowTest {};
+
+TEST_F(RecordLock, AnEraseWaitsForItOnTheMainLoopAndNeverHoldsTheWindow) {
+    const std::vector<std::uint8_t> before = RecordBytesOf("2024/05/01", 95);
+    WriteBytes(RecordFile(), before);
+    auto form = OpenWindow(folder.Path());
+    Click(*form, Of(Name::Check1));  // the erase button lies in the record panel
+    testing::LockHolder other(RecordFile(), F_WRLCK);
+    ASSERT_TRUE(other.Held());
+
+    QTimer::singleShot(0, AnswerOk);
+    Click(*form, Of(Name::Command2));
+    EXPECT_EQ(Caption(*form, Of(Name::jikan)), "3:00");
+
+    bool ownTimerFired = false;
+    QTimer::singleShot(0, [&ownTimerFired] { ownTimerFired = true; });
+    Settle(300);  // the retry timer fires several times meanwhile
+    EXPECT_TRUE(ownTimerFired);
+    EXPECT_EQ(ReadBytes(RecordFile()), before);
+
+    other.Release();
+    Settle(300);
+    EXPECT_EQ(ReadBytes(RecordFile()), kErased);
+    EXPECT_EQ(Caption(*form, Of(Name::jikan)), "3:00");
+}
+
+}  // namespace
+}  // namespace drill::gui
