@@ -17,6 +17,9 @@ inline constexpr std::u16string_view kQuestionClose = u" ）";
 // Erase command's question box.
 inline constexpr std::u16string_view kEraseQuestion = u"さいこう　きろくを　けしますか？";
 inline constexpr std::u16string_view kEraseTitle = u"こたえて";
+// Its buttons, left to right; no mnemonic marks, which a child cannot use.
+inline constexpr std::u16string_view kBoxOk = u"OK";
+inline constexpr std::u16string_view kBoxCancel = u"キャンセル";
 // Date text of the erased best record (nine characters).
 inline constexpr std::u16string_view kErasedDate = u" - - - - ";
 

@@ -186,7 +186,9 @@ RecordOpen RecordFile::Open(const std::filesystem::path& path, RecordCreate crea
         if (file.Get() >= 0) {
             result.created = true;
             canWrite = true;
-        } else if (errno == EEXIST) {
+        } else {
+            // The name taken meanwhile (EEXIST), or this copy's temporary
+            // name taken by another copy's: whatever now has the name.
             file.Reset(OpenExisting(*calls_, dir.Get(), name.c_str(), canWrite));
         }
     }

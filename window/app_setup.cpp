@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QDialogButtonBox>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+#include <QProxyStyle>
 #include <QResource>
 #include <QString>
 
@@ -17,16 +19,32 @@
 namespace drill {
 namespace {
 
-// The name the desktop shows, as in the desktop entry.
-constexpr char16_t kDisplayName[] = u"すうじのもり";
 constexpr char kIconResourceFolder[] = ":/icons/";
 // Each file there is a square of ARGB32 pixels named for its side
 // (window/CMakeLists.txt).
 constexpr qsizetype kBytesPerPixel = 4;
 
+// The classic style with one order of a dialog's buttons on every desktop.
+// Each desktop's theme orders them its own way (GNOME's puts Cancel left,
+// where OK stands elsewhere), and a child who clicks at OK's usual place
+// must find OK there. A style set on the question box alone does not reach
+// the button box inside it, a part of the box's own; the application's
+// style does, and the question box is the program's only dialog.
+// Everything else comes from the classic style unchanged.
+class ClassicStyle final : public QProxyStyle {
+public:
+    ClassicStyle() : QProxyStyle(QStringLiteral("Windows")) {}
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_DialogButtonLayout) return QDialogButtonBox::WinLayout;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
 }  // namespace
 
-void UseClassicStyle() { QApplication::setStyle(QStringLiteral("Windows")); }
+void UseClassicStyle() { QApplication::setStyle(new ClassicStyle); }
 
 void PrepareApplication() { QApplication::setFont(DesignFont(layout::kWindowFont)); }
 
@@ -35,7 +53,9 @@ void SetProgramIdentity() {
     QCoreApplication::setApplicationName(QString::fromLatin1(install::kProgramName));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(install::kVersion));
     QCoreApplication::setOrganizationDomain(QString::fromLatin1(install::kOrganizationDomain));
-    QGuiApplication::setApplicationDisplayName(QString::fromUtf16(kDisplayName));
+    // No display name: Qt's X11 windows would append it to every title that
+    // does not end in it, the question box's "こたえて" too. The desktop
+    // takes the program's shown name from its desktop entry.
     QGuiApplication::setDesktopFileName(id);
 }
 

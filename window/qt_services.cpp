@@ -10,15 +10,12 @@
 #include <utility>
 
 #include "engine/game_constants.h"
+#include "engine/texts.h"
 #include "window/qt_translation.h"
 #include "window/widget_ops.h"
 
 namespace drill {
 namespace {
-
-QMessageBox::StandardButton ToStandard(BoxButton b) {
-    return b == BoxButton::Ok ? QMessageBox::Ok : QMessageBox::Cancel;
-}
 
 // A button beyond the window's right edge (the erase button while the record
 // panel is hidden) takes no keyboard focus, and hands on the focus it has;
@@ -136,13 +133,18 @@ void QtServices::ProcessPendingEvents(int maxWaitMs) {
 
 BoxButton QtServices::AskOkCancel(std::u16string_view text, std::u16string_view title,
                                   BoxButton defaultButton) {
-    EnsureQtTranslation();
-    QMessageBox box(QMessageBox::Question, ToQString(title), ToQString(text),
-                    QMessageBox::Ok | QMessageBox::Cancel, &window_);
-    box.setDefaultButton(ToStandard(defaultButton));
-    box.setEscapeButton(QMessageBox::Cancel);
+    EnsureQtTranslation();  // whatever of Qt's own the box may still show
+    QMessageBox box(QMessageBox::Question, ToQString(title), ToQString(text), QMessageBox::NoButton,
+                    &window_);
+    // Buttons of the program's own: a desktop's theme gives standard buttons
+    // texts of its own, with mnemonics ("キャンセル(&C)", "&OK"). Their order,
+    // OK then キャンセル, comes from the application's style (app_setup.cpp).
+    QPushButton* ok = box.addButton(ToQString(texts::kBoxOk), QMessageBox::AcceptRole);
+    QPushButton* cancel = box.addButton(ToQString(texts::kBoxCancel), QMessageBox::RejectRole);
+    box.setDefaultButton(defaultButton == BoxButton::Ok ? ok : cancel);
+    box.setEscapeButton(cancel);  // the title bar's close, too
     box.exec();
-    return box.clickedButton() == box.button(QMessageBox::Ok) ? BoxButton::Ok : BoxButton::Cancel;
+    return box.clickedButton() == ok ? BoxButton::Ok : BoxButton::Cancel;
 }
 
 void QtServices::End() {

@@ -1,12 +1,13 @@
-// Qt's own strings (the standard buttons of a message box) in Japanese.
+// Qt's own strings in Japanese.
 #pragma once
 
 namespace drill {
 
-// Installs Qt's Japanese translation, once, so that the question box's
-// buttons read OK and キャンセル whatever the desktop's language (English
-// when the translation is not installed). The question box is the only
-// place they show, so it asks for the translation as it opens, and a
+// Installs Qt's Japanese translation, once, for whatever of Qt's own a
+// dialog may still show whatever the desktop's language (English when the
+// translation is not installed). The question box's buttons carry the
+// program's own texts, so that no desktop's theme changes them. The box is
+// the only dialog, so it asks for the translation as it opens, and a
 // start-up never loads it.
 void EnsureQtTranslation();
 

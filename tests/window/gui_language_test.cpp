@@ -43,9 +43,19 @@ TEST_F(EraseBoxLanguage, ButtonsReadOkAndCancelInJapanese) {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (box == nullptr) return;
         opened = true;
-        ok = WithoutMnemonic(box->button(QMessageBox::Ok)->text());
-        cancel = WithoutMnemonic(box->button(QMessageBox::Cancel)->text());
-        box->button(QMessageBox::Cancel)->click();
+        QAbstractButton* cancelButton = nullptr;
+        for (QAbstractButton* b : box->buttons()) {
+            if (box->buttonRole(b) == QMessageBox::AcceptRole) ok = WithoutMnemonic(b->text());
+            if (box->buttonRole(b) == QMessageBox::RejectRole) {
+                cancel = WithoutMnemonic(b->text());
+                cancelButton = b;
+            }
+        }
+        if (cancelButton != nullptr) {
+            cancelButton->click();
+        } else {
+            box->reject();
+        }
     });
     Click(*form, Of(Name::Command2));  // returns when the box has closed
 

@@ -26,5 +26,8 @@ if(TARGET oto)
 endif()
 gtest_discover_tests(gui_tests
   DISCOVERY_TIMEOUT 60
-  PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_DATA_HOME=${DRILL_TEST_DATA_HOME}"
+  # One value per property: a list of two would be split by the discovery,
+  # and its second item read as a property of its own.
+  PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+             ENVIRONMENT_MODIFICATION "XDG_DATA_HOME=set:${DRILL_TEST_DATA_HOME}"
              TIMEOUT 120 LABELS gui)

@@ -1,0 +1,28 @@
+# The erase question box in a real X window under each desktop's Qt theme,
+# which Qt picks from XDG_CURRENT_DESKTOP (KDE's only with
+# KDE_SESSION_VERSION): the same test once per desktop, each on a private
+# Xvfb. Skips (77) where Xvfb is missing, except under CI=true.
+add_executable(desktop_box_tests desktop_box_test.cpp gui_harness.cpp)
+target_link_libraries(desktop_box_tests PRIVATE drill_window Qt6::Test GTest::gtest)
+target_compile_definitions(desktop_box_tests PRIVATE DRILL_RUN_DIR="${DRILL_RUN_DIR}")
+
+# Whatever else could choose a theme is cleared, so that each entry sees
+# only its own desktop, whatever session ctest runs in.
+set(desktop_box_cleared XDG_CURRENT_DESKTOP KDE_SESSION_VERSION KDE_FULL_SESSION DESKTOP_SESSION
+    GNOME_DESKTOP_SESSION_ID QT_QPA_PLATFORMTHEME)
+foreach(desktop GNOME XFCE KDE unset)
+  set(environment "QT_QPA_PLATFORM=set:xcb" "XDG_DATA_HOME=set:${DRILL_TEST_DATA_HOME}")
+  foreach(variable IN LISTS desktop_box_cleared)
+    list(APPEND environment "${variable}=unset:")
+  endforeach()
+  if(desktop STREQUAL "KDE")
+    list(APPEND environment "XDG_CURRENT_DESKTOP=set:KDE" "KDE_SESSION_VERSION=set:5")
+  elseif(NOT desktop STREQUAL "unset")
+    list(APPEND environment "XDG_CURRENT_DESKTOP=set:${desktop}")
+  endif()
+  add_test(NAME desktop_box.${desktop}
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/with_private_display.sh
+            ${CMAKE_SOURCE_DIR}/scripts/private_servers.sh $<TARGET_FILE:desktop_box_tests>)
+  set_tests_properties(desktop_box.${desktop} PROPERTIES
+    ENVIRONMENT_MODIFICATION "${environment}" SKIP_RETURN_CODE 77 TIMEOUT 60 LABELS gui)
+endforeach()
