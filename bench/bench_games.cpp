@@ -10,7 +10,7 @@
 
 #include "engine/game_constants.h"
 #include "engine/question_generator.h"
-#include "engine/startup.h"
+#include "game/startup.h"
 #include "tests/support/scripted_player.h"
 
 namespace {

@@ -34,7 +34,7 @@
 #include <unistd.h>
 
 #include "window/sound_cues.h"
-#include "window/wav_info.h"
+#include "sound/wav_info.h"
 
 namespace {
 

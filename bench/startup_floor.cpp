@@ -7,7 +7,7 @@
 #include <QPalette>
 #include <QWidget>
 
-#include "window/layout_table.h"
+#include "engine/layout_table.h"
 
 namespace {
 

@@ -5,14 +5,15 @@
 #include <cstdint>
 
 #include "engine/fixed_text.h"
-#include "records/rank_record.h"
-#include "records/record_sync.h"
+#include "engine/game_constants.h"
+#include "engine/rank_record.h"
+#include "engine/record_sync.h"
 
 namespace drill {
 
 struct DrillState {
     RankRecord bestRec;
-    std::array<std::int16_t, 5> todaySeconds{};
+    std::array<std::int16_t, kTodayCount> todaySeconds{};
     std::int16_t bestSeconds = 0;
     FixedText10 bestDate;
     std::int16_t splitSec = 0;

@@ -114,4 +114,13 @@ bool IsInstalledProgram(const std::filesystem::path& exeFolder) {
     return std::filesystem::is_directory(exeFolder / install::kBinToData / "oto", ec);
 }
 
+std::optional<std::filesystem::path> BesideElseInstalled(const std::filesystem::path& beside,
+                                                         const std::filesystem::path& installed) {
+    for (const std::filesystem::path& file : {beside, installed}) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(file, ec)) return file;
+    }
+    return std::nullopt;
+}
+
 }  // namespace drill

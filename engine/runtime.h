@@ -65,6 +65,12 @@ using EnvLookup = std::function<const char*(const char*)>;
 std::optional<std::filesystem::path> PerUserDataFolder(const EnvLookup& env);
 std::optional<std::filesystem::path> PerUserDataFolder();
 
+// A file of the program's looked up where a build or copied folder holds
+// it, else where the install layout puts it: beside if it is a regular
+// file, else installed if that is one; nothing when neither is.
+std::optional<std::filesystem::path> BesideElseInstalled(const std::filesystem::path& beside,
+                                                         const std::filesystem::path& installed);
+
 // True when exeFolder is where the program is installed: the configured
 // binary folder, or a binary folder whose installed data folder lies at the
 // configured place beside it (an install under another prefix).

@@ -3,7 +3,6 @@
 // and the widget-free runtime; the tests implement it with a scripted double.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -12,38 +11,13 @@
 
 #include "engine/colors.h"
 #include "engine/controls.h"
+#include "engine/cues.h"
+#include "engine/record_storage.h"
 
 namespace drill {
 
-// The five sound cues of a game.
-enum class Cue : std::uint8_t { CueStart, CueRight, CueWrong, CuePerfect, CueTryAgain };
-using enum Cue;
 
 enum class BoxButton : std::uint8_t { Ok, Cancel };
-
-// One 12-byte record of the best-record file, as stored.
-using RecordBytes = std::array<std::uint8_t, 12>;
-
-// What an open of the record file gave.
-enum class RecordAccess : std::uint8_t { None, ReadOnly, ReadWrite };
-
-// Whether an open may create a missing file.
-enum class RecordCreate : std::uint8_t { ExistingOnly, CreateMissing };
-
-struct RecordOpen {
-    RecordAccess access = RecordAccess::None;
-    bool created = false;  // this open made the file (exclusively)
-    // A regular file of the running user's with one name: what it holds
-    // is this user's own, written or not (another user's file never is).
-    bool ownFile = false;
-};
-
-// What a try for the record file's lock gave.
-enum class RecordLock : std::uint8_t {
-    Held,     // this copy holds it: read, compare and write, then unlock
-    Busy,     // someone else holds it: nothing may be written now
-    NoWrite,  // the file is not open for writing: no lock, every write fails
-};
 
 class Services {
 public:
@@ -51,15 +25,13 @@ public:
 
     // --- the window and its controls
     virtual void SetWindowCaption(std::u16string_view text) = 0;
-    // Positions inside the window count in twips until this is called,
-    // in pixels afterwards.
-    virtual void UsePixelPositions() = 0;
     virtual void SetWindowWidthTwips(int twips) = 0;
 
     virtual void SetCaption(ControlId c, std::u16string_view text) = 0;
     virtual void SetBackColor(ControlId c, Rgb color) = 0;
     virtual void SetEnabled(ControlId c, bool enabled) = 0;
     virtual void SetVisible(ControlId c, bool visible) = 0;
+    // Positions inside the window, in pixels.
     virtual int Left(ControlId c) = 0;
     virtual int Top(ControlId c) = 0;
     virtual void SetLeft(ControlId c, int value) = 0;
@@ -104,26 +76,10 @@ public:
     // file beside itself.
     virtual bool ProgramIsInstalled() = 0;
 
-    // --- the best-record file: fixed 12-byte records, numbered from 1
-    // Opens the file, never through a symbolic link. Only a regular file is
-    // used; one that cannot be written (permissions, more than one hard
-    // link, another owner) is open for reading only. With CreateMissing a
-    // missing file is created, exclusively, holding seed when one is given
-    // (else empty), and it is either absent or complete after a crash. An
-    // existing empty file that can be written takes the seed too.
-    virtual RecordOpen OpenRecordFile(const std::filesystem::path& path, RecordCreate create,
-                                      const std::optional<RecordBytes>& seed) = 0;
-    // The record's bytes; bytes past the end of a short file read as zero;
-    // nothing when the record holds no byte at all or the read fails.
-    virtual std::optional<RecordBytes> ReadRecord(int recordNumber) = 0;
-    // Writes the record in place and makes it reach the disk; false on
-    // failure and on a file open for reading only.
-    virtual bool WriteRecord(int recordNumber, const RecordBytes& bytes) = 0;
-    // Tries once, never waiting, for the exclusive lock of the open file
-    // against other copies of the game.
-    virtual RecordLock TryLockRecordFile() = 0;
-    virtual void UnlockRecordFile() = 0;
-    virtual void CloseRecordFile() = 0;
+    // --- the best-record file
+    // The open file that the records read, write and lock; the services
+    // only keep it for the life of the program.
+    virtual RecordStorage& BestRecordFile() = 0;
     // Arms the main loop's single-shot timer of a record write that waits
     // for the lock (a later call replaces the armed one); when it fires,
     // the window runs OnRecordRetry.

@@ -67,7 +67,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     drill::DrillState state;
     FakeServices io(state);
     io.programFolder = Folder();
-    io.UsePixelPositions();
     drill::LoadBestRecord(state, io);
 
     Require(io.recordFileOpen());

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "window/wav_info.h"
+#include "sound/wav_info.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "engine/clock.h"
 #include "engine/game_constants.h"
 #include "engine/texts.h"
-#include "records/rank_record.h"
+#include "records/record_bytes.h"
 #include "records/record_place.h"
 #include "records/record_writes.h"
 
@@ -50,7 +50,7 @@ void LoadBestRecord(DrillState& s, Services& io) {
     // A file that can be neither opened nor created leaves bestRec as it is;
     // the game runs on with the no-record time, and later writes fail quietly.
     if (OpenBestRecordFile(io) != RecordAccess::None) {
-        s.recordSync.known = io.ReadRecord(kBestRecordNumber);
+        s.recordSync.known = io.BestRecordFile().Read(kBestRecordNumber);
         if (s.recordSync.known) s.bestRec = DecodeRankRecord(*s.recordSync.known);
     }
     s.bestSeconds = BestSecondsOf(s.bestRec);
@@ -60,7 +60,7 @@ void LoadBestRecord(DrillState& s, Services& io) {
 }
 
 bool RefreshBestRecord(DrillState& s, Services& io) {
-    const std::optional<RecordBytes> bytes = io.ReadRecord(kBestRecordNumber);
+    const std::optional<RecordBytes> bytes = io.BestRecordFile().Read(kBestRecordNumber);
     // Nothing to read, or the file as this copy left it: memory stands.
     if (!bytes || bytes == s.recordSync.known) return false;
     s.recordSync.known = bytes;
@@ -76,8 +76,8 @@ void SaveBestRecord(DrillState& s, Services& io) {
     // A failed write is ignored: memory and screen keep the new values, and
     // what this copy knows of the file stays as it was.
     const RecordBytes bytes = EncodeRankRecord(s.bestRec);
-    if (!io.WriteRecord(kBestRecordNumber, bytes)) return;
-    s.recordSync.known = io.ReadRecord(kBestRecordNumber).value_or(bytes);
+    if (!io.BestRecordFile().Write(kBestRecordNumber, bytes)) return;
+    s.recordSync.known = io.BestRecordFile().Read(kBestRecordNumber).value_or(bytes);
 }
 
 void ShowNewBest(DrillState& s, Services& io, std::int16_t seconds, std::u16string_view date) {

@@ -226,7 +226,7 @@ RecordAccess RecordFile::Access() const {
     return writable_ ? RecordAccess::ReadWrite : RecordAccess::ReadOnly;
 }
 
-std::optional<RecordBytes> RecordFile::Read(int recordNumber) const {
+std::optional<RecordBytes> RecordFile::Read(int recordNumber) {
     if (fd_ < 0 || recordNumber < 1) return std::nullopt;
     RecordBytes bytes{};
     std::size_t got = 0;

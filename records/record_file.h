@@ -6,16 +6,17 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
-#include "engine/services.h"
+#include "engine/record_storage.h"
 #include "records/file_calls.h"
 
 namespace drill {
 
-class RecordFile {
+class RecordFile final : public RecordStorage {
 public:
     explicit RecordFile(FileCalls& calls = SystemFileCalls()) : calls_(&calls) {}
-    ~RecordFile();
+    ~RecordFile() override;
     RecordFile(const RecordFile&) = delete;
     RecordFile& operator=(const RecordFile&) = delete;
 
@@ -32,21 +33,21 @@ public:
     // that a crash left on the file (this program's temporary name) is
     // removed first.
     RecordOpen Open(const std::filesystem::path& path, RecordCreate create,
-                    const std::optional<RecordBytes>& seed = std::nullopt);
+                    const std::optional<RecordBytes>& seed) override;
     bool IsOpen() const { return fd_ >= 0; }
     RecordAccess Access() const;
     // Bytes past the end of a short file read as zero; nothing when the
     // record holds no byte or the file is not open.
-    std::optional<RecordBytes> Read(int recordNumber) const;
+    std::optional<RecordBytes> Read(int recordNumber) override;
     // Writes in place, then waits until the bytes are on the disk. False
     // when the file is not open for writing.
-    bool Write(int recordNumber, const RecordBytes& bytes);
+    bool Write(int recordNumber, const RecordBytes& bytes) override;
     // An open-file-description write lock, tried once. It needs the write
     // descriptor, so a file open for reading only is never locked, and any
     // lock of another holder, a read lock too, makes it Busy.
-    RecordLock TryLock();
-    void Unlock();
-    void Close();
+    RecordLock TryLock() override;
+    void Unlock() override;
+    void Close() override;
 
 private:
     void SeedIfEmpty(const RecordBytes& seed);

@@ -25,15 +25,15 @@ RecordAccess OpenBestRecordFile(Services& io) {
     // An installed program never leaves a file in its binary folder.
     const RecordCreate besideCreate =
         io.ProgramIsInstalled() ? RecordCreate::ExistingOnly : RecordCreate::CreateMissing;
-    const RecordOpen besideOpen = io.OpenRecordFile(beside, besideCreate, std::nullopt);
+    const RecordOpen besideOpen = io.BestRecordFile().Open(beside, besideCreate, std::nullopt);
     if (Writable(besideOpen)) return RecordAccess::ReadWrite;
 
     // What lies beside the program, read by the same rules, is the start of
     // a new per-user file, but only when it is the user's own: another
     // user's file, whatever its mode, holds what that user put there.
     std::optional<RecordBytes> besideRecord;
-    if (besideOpen.ownFile) besideRecord = io.ReadRecord(kBestRecordNumber);
-    io.CloseRecordFile();
+    if (besideOpen.ownFile) besideRecord = io.BestRecordFile().Read(kBestRecordNumber);
+    io.BestRecordFile().Close();
 
     RecordOpen userOpen;
     const std::optional<std::filesystem::path> userFolder = io.UserDataFolder();
@@ -41,15 +41,15 @@ RecordAccess OpenBestRecordFile(Services& io) {
         std::error_code ec;
         std::filesystem::create_directories(userFolder->parent_path(), ec);  // a failure shows at the open
         ::mkdir(userFolder->c_str(), kUserFolderMode);
-        userOpen = io.OpenRecordFile(*userFolder / kRecordFileName, RecordCreate::CreateMissing, besideRecord);
+        userOpen = io.BestRecordFile().Open(*userFolder / kRecordFileName, RecordCreate::CreateMissing, besideRecord);
         if (Writable(userOpen)) return RecordAccess::ReadWrite;
-        io.CloseRecordFile();
+        io.BestRecordFile().Close();
     }
 
     // Nowhere to write: a best time that can be read is still shown.
-    if (Readable(besideOpen)) return io.OpenRecordFile(beside, RecordCreate::ExistingOnly, std::nullopt).access;
+    if (Readable(besideOpen)) return io.BestRecordFile().Open(beside, RecordCreate::ExistingOnly, std::nullopt).access;
     if (Readable(userOpen)) {
-        return io.OpenRecordFile(*userFolder / kRecordFileName, RecordCreate::ExistingOnly, std::nullopt).access;
+        return io.BestRecordFile().Open(*userFolder / kRecordFileName, RecordCreate::ExistingOnly, std::nullopt).access;
     }
     return RecordAccess::None;
 }

@@ -6,14 +6,13 @@
 
 #include "engine/clock.h"
 #include "engine/colors.h"
+#include "engine/game_constants.h"
 #include "records/best_record.h"
 #include "records/record_writes.h"
 
 namespace drill {
 
 namespace {
-
-constexpr int kTodayCount = 5;
 
 // gameSeconds is a real duration, so it fits; the clamp only keeps a
 // value from elsewhere from wrapping around.

@@ -14,9 +14,9 @@ namespace drill {
 // One try of the record file's lock, let go at the end of the scope.
 class RecordLockTry {
 public:
-    explicit RecordLockTry(Services& io) : io_(io), lock_(io.TryLockRecordFile()) {}
+    explicit RecordLockTry(Services& io) : io_(io), lock_(io.BestRecordFile().TryLock()) {}
     ~RecordLockTry() {
-        if (lock_ == RecordLock::Held) io_.UnlockRecordFile();
+        if (lock_ == RecordLock::Held) io_.BestRecordFile().Unlock();
     }
     RecordLockTry(const RecordLockTry&) = delete;
     RecordLockTry& operator=(const RecordLockTry&) = delete;

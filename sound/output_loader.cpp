@@ -10,13 +10,9 @@
 namespace drill::sound {
 
 std::filesystem::path FindOutputModule(const std::filesystem::path& exeFolder) {
-    for (const std::filesystem::path& folder :
-         {exeFolder, exeFolder / install::kBinToModules}) {
-        const std::filesystem::path file = folder / install::kSoundModuleFile;
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(file, ec)) return file;
-    }
-    return {};
+    return BesideElseInstalled(exeFolder / install::kSoundModuleFile,
+                               exeFolder / install::kBinToModules / install::kSoundModuleFile)
+        .value_or(std::filesystem::path{});
 }
 
 std::unique_ptr<CueOutput> LoadCueOutput() {

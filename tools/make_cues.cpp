@@ -14,8 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/services.h"
-#include "window/sound_cues.h"
+#include "engine/cues.h"
 
 namespace {
 

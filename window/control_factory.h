@@ -3,7 +3,7 @@
 
 #include <QWidget>
 
-#include "window/layout_table.h"
+#include "engine/layout_table.h"
 
 namespace drill {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/controls.h"
-#include "window/layout_table.h"
+#include "engine/layout_table.h"
 
 namespace drill {
 

@@ -5,7 +5,7 @@
 #include <QFont>
 #include <QString>
 
-#include "window/layout_table.h"
+#include "engine/layout_table.h"
 
 namespace drill {
 

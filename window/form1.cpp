@@ -6,12 +6,12 @@
 #include <utility>
 
 #include "engine/question_generator.h"
-#include "engine/startup.h"
+#include "game/startup.h"
 #include "window/control_factory.h"
-#include "window/event_wiring.h"
+#include "game/event_wiring.h"
 #include "window/fonts.h"
 #include "window/qt_services.h"
-#include "window/side_commands.h"
+#include "game/side_commands.h"
 #include "window/widget_ops.h"
 
 namespace drill {

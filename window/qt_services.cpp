@@ -42,8 +42,7 @@ QtServices::QtServices(QWidget& window, const ControlSet& controls, QTimer& time
       controls_(controls),
       timer_(timer),
       recordRetry_(recordRetry),
-      programFolder_(std::move(programFolder)),
-      unitsPerPixel_(kTwipsPerPixel) {
+      programFolder_(std::move(programFolder)) {
     sound_.LoadOutputAfterFirstFrameOf(window_);
 }
 
@@ -52,8 +51,6 @@ QtServices::QtServices(QWidget& window, const ControlSet& controls, QTimer& time
 void QtServices::SetWindowCaption(std::u16string_view text) {
     window_.setWindowTitle(ToQString(text));
 }
-
-void QtServices::UsePixelPositions() { unitsPerPixel_ = 1; }
 
 void QtServices::SetWindowWidthTwips(int twips) {
     window_.setFixedSize(layout::ClientWidthForTwips(twips, kTwipsPerPixel),
@@ -80,20 +77,20 @@ void QtServices::SetVisible(ControlId c, bool visible) {
 
 int QtServices::Left(ControlId c) {
     const QWidget* w = controls_.Widget(c);
-    return w != nullptr ? ToUnits(w->x()) : 0;
+    return w != nullptr ? w->x() : 0;
 }
 
 int QtServices::Top(ControlId c) {
     const QWidget* w = controls_.Widget(c);
-    return w != nullptr ? ToUnits(w->y()) : 0;
+    return w != nullptr ? w->y() : 0;
 }
 
 void QtServices::SetLeft(ControlId c, int value) {
-    if (QWidget* w = controls_.Widget(c)) w->move(ToPixels(value), w->y());
+    if (QWidget* w = controls_.Widget(c)) w->move(value, w->y());
 }
 
 void QtServices::SetTop(ControlId c, int value) {
-    if (QWidget* w = controls_.Widget(c)) w->move(w->x(), ToPixels(value));
+    if (QWidget* w = controls_.Widget(c)) w->move(w->x(), value);
 }
 
 bool QtServices::IsSelected(ControlId c) {
@@ -111,8 +108,6 @@ void QtServices::SetTimerInterval(int ms) {
     timer_.start();
 }
 
-int QtServices::ToUnits(int pixels) const { return pixels * unitsPerPixel_; }
-int QtServices::ToPixels(int units) const { return units / unitsPerPixel_; }
 
 // --- events, the question box, the end
 
@@ -171,23 +166,6 @@ std::filesystem::path QtServices::ProgramFolder() { return programFolder_; }
 
 std::optional<std::filesystem::path> QtServices::UserDataFolder() { return PerUserDataFolder(); }
 bool QtServices::ProgramIsInstalled() { return IsInstalledProgram(programFolder_); }
-
-RecordOpen QtServices::OpenRecordFile(const std::filesystem::path& path, RecordCreate create,
-                                      const std::optional<RecordBytes>& seed) {
-    return recordFile_.Open(path, create, seed);
-}
-
-std::optional<RecordBytes> QtServices::ReadRecord(int recordNumber) {
-    return recordFile_.Read(recordNumber);
-}
-
-bool QtServices::WriteRecord(int recordNumber, const RecordBytes& bytes) {
-    return recordFile_.Write(recordNumber, bytes);
-}
-
-RecordLock QtServices::TryLockRecordFile() { return recordFile_.TryLock(); }
-void QtServices::UnlockRecordFile() { recordFile_.Unlock(); }
-void QtServices::CloseRecordFile() { recordFile_.Close(); }
 
 void QtServices::ArmRecordRetry(int ms) {
     recordRetry_.setSingleShot(true);

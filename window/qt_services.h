@@ -23,7 +23,6 @@ public:
                std::filesystem::path programFolder);
 
     void SetWindowCaption(std::u16string_view text) override;
-    void UsePixelPositions() override;
     void SetWindowWidthTwips(int twips) override;
 
     void SetCaption(ControlId c, std::u16string_view text) override;
@@ -55,26 +54,15 @@ public:
     std::optional<std::filesystem::path> UserDataFolder() override;
     bool ProgramIsInstalled() override;
 
-    RecordOpen OpenRecordFile(const std::filesystem::path& path, RecordCreate create,
-                              const std::optional<RecordBytes>& seed) override;
-    std::optional<RecordBytes> ReadRecord(int recordNumber) override;
-    bool WriteRecord(int recordNumber, const RecordBytes& bytes) override;
-    RecordLock TryLockRecordFile() override;
-    void UnlockRecordFile() override;
-    void CloseRecordFile() override;
+    RecordStorage& BestRecordFile() override { return recordFile_; }
     void ArmRecordRetry(int ms) override;
 
 private:
-    // Positions as the engine counts them: twips at first, pixels later.
-    int ToUnits(int pixels) const;
-    int ToPixels(int units) const;
-
     QWidget& window_;
     const ControlSet& controls_;
     QTimer& timer_;
     QTimer& recordRetry_;
     std::filesystem::path programFolder_;
-    int unitsPerPixel_;
 
     SoundCues sound_;
     DayClock clock_;

@@ -9,25 +9,12 @@
 #include "sound/cue_output.h"
 #include "sound/output_loader.h"
 
-#include "window/cue_files.h"
+#include "sound/cue_files.h"
 #include "window/first_frame.h"
-#include "window/wav_info.h"
+#include "sound/wav_info.h"
 
 namespace drill {
 namespace {
-
-struct CueFile {
-    Cue cue;
-    std::string_view path;
-};
-
-constexpr std::array<CueFile, 5> kCueFiles{{
-    {CueStart, "oto/ata_a03.wav"},
-    {CueRight, "oto/ta_ge_quiz_yes02.wav"},
-    {CueWrong, "oto/ta_ge_quiz_no02.wav"},
-    {CuePerfect, "oto/muci_fan_10.wav"},
-    {CueTryAgain, "oto/ata_a10.wav"},
-}};
 
 // The output's name for the layout of a file's samples.
 sound::SampleFormat FormatOf(const WavInfo& info) {
@@ -44,12 +31,6 @@ sound::SampleFormat FormatOf(const WavInfo& info) {
 }
 
 }  // namespace
-
-std::string_view CuePath(Cue cue) {
-    for (const auto& f : kCueFiles)
-        if (f.cue == cue) return f.path;
-    return {};
-}
 
 SoundCues::SoundCues() = default;
 SoundCues::~SoundCues() = default;

@@ -26,9 +26,6 @@ class FirstFrameWatch;
 
 namespace drill {
 
-// The file of each cue, relative to the working directory.
-std::string_view CuePath(Cue cue);
-
 // What became of the last request to play a cue.
 enum class CueOutcome : std::uint8_t {
     None,           // nothing asked for yet

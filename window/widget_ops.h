@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "engine/colors.h"
-#include "window/layout_table.h"
+#include "engine/layout_table.h"
 
 namespace drill {
 

@@ -31,7 +31,6 @@ protected:
         state = std::make_unique<DrillState>();
         io = std::make_unique<FakeServices>(*state);
         io->programFolder = folder.Path();
-        io->UsePixelPositions();
     }
     void Load() { LoadBestRecord(*state, *io); }
     const std::u16string& Jikan() { return io->Caption(Of(Name::jikan)); }
@@ -59,7 +58,7 @@ TEST_F(BestRecord, NoFileCreatesAnEmptyOneAndShowsNoRecord) {
     EXPECT_EQ(state->bestRec, RankRecord{});
     EXPECT_EQ(state->bestDate, FixedText10{});
     EXPECT_EQ(io->writes, 0);
-    io->CloseRecordFile();
+    io->BestRecordFile().Close();
     EXPECT_EQ(std::filesystem::file_size(folder.File()), 0U);
 }
 
@@ -185,7 +184,7 @@ TEST_F(BestRecord, EraseAnsweredOtherThanOkChangesNothing) {
         EXPECT_EQ(state->bestSeconds, 95);
         EXPECT_EQ(Jikan(), u"1:35");
         EXPECT_EQ(Namae(), u"2018/11/05");
-        io->CloseRecordFile();
+        io->BestRecordFile().Close();
         EXPECT_EQ(folder.Read(), file);
         EXPECT_EQ(std::filesystem::last_write_time(folder.File()), stamp);
     }

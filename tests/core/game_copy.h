@@ -25,7 +25,6 @@ struct GameCopy {
         io.userDataFolder = setup.userDataFolder;
         io.installed = setup.installed;
         if (setup.calls != nullptr) io.UseFileCalls(*setup.calls);
-        io.UsePixelPositions();
         LoadBestRecord(state, io);
     }
     void PerfectGame(float seconds) {

@@ -11,9 +11,9 @@
 
 #include "engine/clock.h"
 #include "engine/game_constants.h"
-#include "engine/game_controller.h"
+#include "game/game_controller.h"
 #include "engine/runtime.h"
-#include "engine/startup.h"
+#include "game/startup.h"
 #include "tests/core/record_folder.h"
 #include "tests/support/scripted_player.h"
 
@@ -181,7 +181,7 @@ TEST(PerfectGame, ShowsTheCongratulationAndSetsTheRecords) {
     cues.push_back(CuePerfect);
     EXPECT_EQ(p.io.cues, cues);
     // What makes the best time survive a crash: it is read again and written
-    // under the lock, and on the disk (WriteRecord returns only then), before
+    // under the lock, and on the disk (the write returns only then), before
     // the fanfare starts; the bytes read back are what a later save compares
     // the file with.
     const std::vector<std::string> tail{"lock", "read 1", "write 1", "read 1", "unlock", "cue 3"};

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "records/rank_record.h"
+#include "records/record_bytes.h"
 
 namespace drill {
 namespace {

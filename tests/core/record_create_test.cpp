@@ -139,7 +139,7 @@ TEST_F(UserFileStart, FoundEmptyIsCopiedIntoUnlessAnotherCopyHoldsItsLock) {
     {
         // Another copy of the game in the middle of a save: left empty.
         RecordFile other;
-        ASSERT_EQ(other.Open(UserFile(), RecordCreate::ExistingOnly).access, RecordAccess::ReadWrite);
+        ASSERT_EQ(other.Open(UserFile(), RecordCreate::ExistingOnly, std::nullopt).access, RecordAccess::ReadWrite);
         ASSERT_EQ(other.TryLock(), RecordLock::Held);
         ScriptedFileCalls calls = Calls();
         GameCopy game(program.Path(), Setup(&calls));

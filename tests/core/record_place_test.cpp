@@ -38,7 +38,7 @@ TEST_F(RecordPlace, AWritableFileBesideTheProgramIsUsedAndNothingElseIsMade) {
         game.PerfectGame(30.0F);
         EXPECT_EQ(program.Read(), RecordOf("2026/12/22", 30));
         EXPECT_FALSE(fs::exists(UserFolder()));
-        game.io.CloseRecordFile();
+        game.io.BestRecordFile().Close();
         fs::remove(program.File());
     }
 }

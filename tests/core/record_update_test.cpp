@@ -49,7 +49,6 @@ protected:
 
     void SetUp() override {
         io.programFolder = folder.Path();
-        io.UsePixelPositions();
     }
 
     // Loads the best record and puts today's five on screen, as at start-up.

@@ -11,7 +11,6 @@ class SideCommands : public ::testing::Test {
 protected:
     DrillState state;
     FakeServices io{state};
-    void SetUp() override { io.UsePixelPositions(); }
 };
 
 struct SampleCase {
@@ -74,7 +73,7 @@ TEST_F(SideCommands, CheckBoxSwitchesTheWidthOnly) {
 TEST_F(SideCommands, QuitClosesTheFileStopsSoundAndEnds) {
     auto dir = std::filesystem::temp_directory_path() / "drill-quit-test";
     std::filesystem::create_directories(dir);
-    ASSERT_EQ(io.OpenRecordFile(dir / "48216.rnk", RecordCreate::CreateMissing, std::nullopt).access, RecordAccess::ReadWrite);
+    ASSERT_EQ(io.BestRecordFile().Open(dir / "48216.rnk", RecordCreate::CreateMissing, std::nullopt).access, RecordAccess::ReadWrite);
     EXPECT_THROW(io.Click(Of(Name::Command5)), ProgramEnded);
     EXPECT_TRUE(io.ended);
     EXPECT_FALSE(io.recordFileOpen());

@@ -7,8 +7,8 @@
 
 #include "engine/fixed_text.h"
 #include "engine/game_constants.h"
-#include "engine/game_controller.h"
-#include "engine/startup.h"
+#include "game/game_controller.h"
+#include "game/startup.h"
 #include "engine/texts.h"
 #include "tests/core/record_folder.h"
 #include "tests/support/fake_services.h"
@@ -26,10 +26,6 @@ public:
         log.emplace_back("window caption");
         FakeServices::SetWindowCaption(text);
     }
-    void UsePixelPositions() override {
-        log.emplace_back("pixels");
-        FakeServices::UsePixelPositions();
-    }
     void SeedRandom() override {
         log.emplace_back("seed");
         FakeServices::SeedRandom();
@@ -38,11 +34,29 @@ public:
         log.push_back("width " + std::to_string(twips));
         FakeServices::SetWindowWidthTwips(twips);
     }
-    RecordOpen OpenRecordFile(const std::filesystem::path& path, RecordCreate create,
-                              const std::optional<RecordBytes>& seed) override {
-        log.emplace_back("open record file");
-        return FakeServices::OpenRecordFile(path, create, seed);
-    }
+    RecordStorage& BestRecordFile() override { return orderedFile_; }
+
+private:
+    // The record file's opens, in the same list.
+    class OrderedFile final : public RecordStorage {
+    public:
+        explicit OrderedFile(OrderedFake& fake) : fake_(fake) {}
+        RecordOpen Open(const std::filesystem::path& path, RecordCreate create,
+                        const std::optional<RecordBytes>& seed) override {
+            fake_.log.emplace_back("open record file");
+            return File().Open(path, create, seed);
+        }
+        std::optional<RecordBytes> Read(int recordNumber) override { return File().Read(recordNumber); }
+        bool Write(int recordNumber, const RecordBytes& bytes) override { return File().Write(recordNumber, bytes); }
+        RecordLock TryLock() override { return File().TryLock(); }
+        void Unlock() override { File().Unlock(); }
+        void Close() override { File().Close(); }
+
+    private:
+        RecordStorage& File() { return fake_.FakeServices::BestRecordFile(); }
+        OrderedFake& fake_;
+    };
+    OrderedFile orderedFile_{*this};
 };
 
 class StartUpStep : public ::testing::Test {
@@ -56,7 +70,7 @@ protected:
 TEST_F(StartUpStep, RunsEveryStepInOrder) {
     StartUp(state, io);
     EXPECT_EQ(io.log, (std::vector<std::string>{
-                          "window caption", "pixels", "seed", "width 10315", "open record file",
+                          "window caption", "seed", "width 10315", "open record file",
                           "caption jikan", "caption namae",  // the best record
                           "caption jikan1(0)", "caption jikan1(1)", "caption jikan1(2)",
                           "caption jikan1(3)", "caption jikan1(4)",
@@ -66,7 +80,6 @@ TEST_F(StartUpStep, RunsEveryStepInOrder) {
 TEST_F(StartUpStep, ShowsTheStartScreen) {
     StartUp(state, io);
     EXPECT_EQ(io.windowCaption, u"ぐんぐんのびよう！ すうじのもり");
-    EXPECT_TRUE(io.pixelPositions);
     EXPECT_EQ(io.seedCalls, 1);
     EXPECT_EQ(io.randomDraws, 0);
     EXPECT_EQ(io.widthTwips, 10315);
@@ -148,7 +161,7 @@ TEST(Restart, TodaysFiveStartAgainWhileTheBestTimeIsReadBack) {
         io.Click(Of(Name::Command1));
         ASSERT_EQ(state.todaySeconds[0], 30);  // ten answers at 2 s, ten pauses of 1 s
         ASSERT_EQ(io.Caption(jikan1(0)), u"0:30");
-        io.CloseRecordFile();
+        io.BestRecordFile().Close();
     }
     DrillState state;
     FakeServices io(state);

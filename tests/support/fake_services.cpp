@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "engine/game_constants.h"
-#include "window/event_wiring.h"
+#include "game/event_wiring.h"
 
 namespace drill::testing {
 
@@ -173,7 +173,6 @@ std::uint32_t FakeServices::TickCount() {
 // --- controls ---------------------------------------------------------------
 
 void FakeServices::SetWindowCaption(std::u16string_view text) { windowCaption = text; }
-void FakeServices::UsePixelPositions() { pixelPositions = true; }
 void FakeServices::SetWindowWidthTwips(int twips) { widthTwips = twips; }
 
 void FakeServices::SetCaption(ControlId c, std::u16string_view text) {
@@ -196,16 +195,16 @@ void FakeServices::SetVisible(ControlId c, bool visible) {
     log.push_back((visible ? "show " : "hide ") + Describe(c));
 }
 
-int FakeServices::Left(ControlId c) { return View(c).left * (pixelPositions ? 1 : kTwipsPerPixel); }
-int FakeServices::Top(ControlId c) { return View(c).top * (pixelPositions ? 1 : kTwipsPerPixel); }
+int FakeServices::Left(ControlId c) { return View(c).left; }
+int FakeServices::Top(ControlId c) { return View(c).top; }
 
 void FakeServices::SetLeft(ControlId c, int value) {
-    View(c).left = pixelPositions ? value : value / kTwipsPerPixel;
+    View(c).left = value;
     log.push_back("left " + Describe(c));
 }
 
 void FakeServices::SetTop(ControlId c, int value) {
-    View(c).top = pixelPositions ? value : value / kTwipsPerPixel;
+    View(c).top = value;
     log.push_back("top " + Describe(c));
 }
 
@@ -244,38 +243,38 @@ std::filesystem::path FakeServices::ProgramFolder() { return programFolder; }
 std::optional<std::filesystem::path> FakeServices::UserDataFolder() { return userDataFolder; }
 bool FakeServices::ProgramIsInstalled() { return installed; }
 
-RecordOpen FakeServices::OpenRecordFile(const std::filesystem::path& path, RecordCreate create,
-                                        const std::optional<RecordBytes>& seed) {
-    recordLog.push_back("open " + path.string());
-    if (failOpen) return {};
+RecordOpen FakeServices::LoggedRecordFile::Open(const std::filesystem::path& path, RecordCreate create,
+                                                const std::optional<RecordBytes>& seed) {
+    fake_.recordLog.push_back("open " + path.string());
+    if (fake_.failOpen) return {};
     return file_.Open(path, create, seed);
 }
 
-std::optional<RecordBytes> FakeServices::ReadRecord(int recordNumber) {
-    recordLog.push_back("read " + std::to_string(recordNumber));
+std::optional<RecordBytes> FakeServices::LoggedRecordFile::Read(int recordNumber) {
+    fake_.recordLog.push_back("read " + std::to_string(recordNumber));
     return file_.Read(recordNumber);
 }
 
-bool FakeServices::WriteRecord(int recordNumber, const RecordBytes& bytes) {
-    ++writes;
-    recordLog.push_back("write " + std::to_string(recordNumber));
-    if (failWrite) return false;
+bool FakeServices::LoggedRecordFile::Write(int recordNumber, const RecordBytes& bytes) {
+    ++fake_.writes;
+    fake_.recordLog.push_back("write " + std::to_string(recordNumber));
+    if (fake_.failWrite) return false;
     return file_.Write(recordNumber, bytes);
 }
 
-RecordLock FakeServices::TryLockRecordFile() {
+RecordLock FakeServices::LoggedRecordFile::TryLock() {
     const RecordLock lock = file_.TryLock();
-    recordLog.emplace_back(lock == RecordLock::Busy ? "busy" : "lock");
+    fake_.recordLog.emplace_back(lock == RecordLock::Busy ? "busy" : "lock");
     return lock;
 }
 
-void FakeServices::UnlockRecordFile() {
-    recordLog.emplace_back("unlock");
+void FakeServices::LoggedRecordFile::Unlock() {
+    fake_.recordLog.emplace_back("unlock");
     file_.Unlock();
 }
 
-void FakeServices::CloseRecordFile() {
-    recordLog.emplace_back("close");
+void FakeServices::LoggedRecordFile::Close() {
+    fake_.recordLog.emplace_back("close");
     file_.Close();
 }
 

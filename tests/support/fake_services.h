@@ -90,13 +90,12 @@ public:
     bool failWrite = false;
     // The system calls of the record file from here on (a logging or
     // refusing seam); the system's own by default.
-    void UseFileCalls(FileCalls& calls) { file_.UseCalls(calls); }
+    void UseFileCalls(FileCalls& calls) { recordFile_.File().UseCalls(calls); }
 
     // --- what was shown --------------------------------------------------
     ControlView& View(ControlId c) { return controls_[KeyOf(c)]; }
     const std::u16string& Caption(ControlId c) { return View(c).caption; }
     std::u16string windowCaption;
-    bool pixelPositions = false;
     int widthTwips = 0;
     int timerInterval = 0;
     std::vector<Cue> cues;
@@ -111,8 +110,8 @@ public:
     int retriesArmed = 0;  // ArmRecordRetry calls
     // The record retry timer is armed and has not fired yet.
     bool RetryArmed() const { return retryArmed_; }
-    bool recordFileOpen() const { return file_.IsOpen(); }
-    RecordAccess recordAccess() const { return file_.Access(); }
+    bool recordFileOpen() { return recordFile_.File().IsOpen(); }
+    RecordAccess recordAccess() { return recordFile_.File().Access(); }
     // The record file's calls and the cues, in order: "open <path>",
     // "read 1", "write 1", "lock" (a try that was had), "busy" (one that was
     // not), "unlock", "close", "arm retry", "cue <n>".
@@ -122,7 +121,6 @@ public:
 
     // --- Services ------------------------------------------------------
     void SetWindowCaption(std::u16string_view text) override;
-    void UsePixelPositions() override;
     void SetWindowWidthTwips(int twips) override;
     void SetCaption(ControlId c, std::u16string_view text) override;
     void SetBackColor(ControlId c, Rgb color) override;
@@ -148,13 +146,7 @@ public:
     std::filesystem::path ProgramFolder() override;
     std::optional<std::filesystem::path> UserDataFolder() override;
     bool ProgramIsInstalled() override;
-    RecordOpen OpenRecordFile(const std::filesystem::path& path, RecordCreate create,
-                              const std::optional<RecordBytes>& seed) override;
-    std::optional<RecordBytes> ReadRecord(int recordNumber) override;
-    bool WriteRecord(int recordNumber, const RecordBytes& bytes) override;
-    RecordLock TryLockRecordFile() override;
-    void UnlockRecordFile() override;
-    void CloseRecordFile() override;
+    RecordStorage& BestRecordFile() override { return recordFile_; }
     void ArmRecordRetry(int ms) override;
 
     static std::string Describe(ControlId c);
@@ -185,7 +177,25 @@ private:
     std::deque<std::pair<BoxButton, double>> boxAnswers_;
     std::deque<double> randoms_;
     std::mt19937_64 fallback_{12345};
-    RecordFile file_;
+    // The real record file, each call logged, the failures scripted.
+    class LoggedRecordFile final : public RecordStorage {
+    public:
+        explicit LoggedRecordFile(FakeServices& fake) : fake_(fake) {}
+        RecordOpen Open(const std::filesystem::path& path, RecordCreate create,
+                        const std::optional<RecordBytes>& seed) override;
+        std::optional<RecordBytes> Read(int recordNumber) override;
+        bool Write(int recordNumber, const RecordBytes& bytes) override;
+        RecordLock TryLock() override;
+        void Unlock() override;
+        void Close() override;
+        RecordFile& File() { return file_; }
+
+    private:
+        FakeServices& fake_;
+        RecordFile file_;
+    };
+
+    LoggedRecordFile recordFile_{*this};
     long long passes_ = 0;
     std::uint64_t retryGeneration_ = 0;  // only the latest arming fires
     bool retryArmed_ = false;

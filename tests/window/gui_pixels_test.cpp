@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "tests/window/gui_harness.h"
-#include "window/layout_table.h"
+#include "engine/layout_table.h"
 
 namespace drill::gui {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "engine/game_constants.h"
 #include "tests/window/gui_harness.h"
-#include "window/layout_table.h"
+#include "engine/layout_table.h"
 
 namespace drill::gui {
 namespace {

@@ -15,7 +15,7 @@
 #include "engine/texts.h"
 #include "tests/window/gui_harness.h"
 #include "window/app_setup.h"
-#include "window/layout_table.h"
+#include "engine/layout_table.h"
 
 namespace drill::gui {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "engine/install_layout.h"
 #include "sound_wav_bytes.h"
-#include "window/cue_files.h"
+#include "sound/cue_files.h"
 #include "window/sound_cues.h"
 
 namespace drill {

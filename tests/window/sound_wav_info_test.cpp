@@ -6,7 +6,7 @@
 #include <string>
 
 #include "sound_wav_bytes.h"
-#include "window/wav_info.h"
+#include "sound/wav_info.h"
 
 namespace drill {
 namespace {

@@ -1,10 +1,10 @@
-#include "window/event_wiring.h"
+#include "game/event_wiring.h"
 
 #include "engine/clock.h"
-#include "engine/game_controller.h"
+#include "game/game_controller.h"
 #include "records/best_record.h"
 #include "records/record_writes.h"
-#include "window/side_commands.h"
+#include "game/side_commands.h"
 
 namespace drill {
 

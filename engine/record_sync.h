@@ -1,13 +1,14 @@
 // What this copy of the game knows of the record file, which another copy
 // may change: the record as last seen there, and the one write that waits
-// for the file's lock.
+// for the file's lock. The records keep it; it lives in DrillState with the
+// rest of the game's memory.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 
-#include "engine/services.h"
-#include "records/rank_record.h"
+#include "engine/rank_record.h"
+#include "engine/record_storage.h"
 
 namespace drill {
 

@@ -1,4 +1,4 @@
-#include "window/layout_table.h"
+#include "engine/layout_table.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "window/cue_files.h"
+#include "sound/cue_files.h"
 
 #include <system_error>
 
@@ -6,21 +6,10 @@
 #include "engine/runtime.h"
 
 namespace drill {
-namespace {
-
-bool IsFile(const std::filesystem::path& p) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(p, ec);
-}
-
-}  // namespace
 
 std::filesystem::path FindCueFile(const std::filesystem::path& relative,
                                   const std::filesystem::path& exeFolder) {
-    if (IsFile(relative)) return relative;
-    const std::filesystem::path installed = exeFolder / install::kBinToData / relative;
-    if (IsFile(installed)) return installed;
-    return relative;
+    return BesideElseInstalled(relative, exeFolder / install::kBinToData / relative).value_or(relative);
 }
 
 std::filesystem::path FindCueFile(const std::filesystem::path& relative) {

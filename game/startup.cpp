@@ -1,4 +1,4 @@
-#include "engine/startup.h"
+#include "game/startup.h"
 
 #include <cstddef>
 
@@ -12,7 +12,6 @@ namespace drill {
 
 void StartUp(DrillState& s, Services& io) {
     io.SetWindowCaption(texts::kWindowCaption);
-    io.UsePixelPositions();
     io.SeedRandom();
     io.SetWindowWidthTwips(kNarrowWidthTwips);  // the record panel starts hidden
     LoadBestRecord(s, io);

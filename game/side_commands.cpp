@@ -1,4 +1,4 @@
-#include "window/side_commands.h"
+#include "game/side_commands.h"
 
 #include <array>
 #include <string_view>
@@ -56,7 +56,7 @@ void RecordPanelSwitch(Services& io) {
 }
 
 void Quit(Services& io) {
-    io.CloseRecordFile();
+    io.BestRecordFile().Close();
     io.StopSound();
     io.End();
 }

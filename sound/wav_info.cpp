@@ -1,4 +1,4 @@
-#include "window/wav_info.h"
+#include "sound/wav_info.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "records/rank_record.h"
+#include "records/record_bytes.h"
 
 #include <cstddef>
 

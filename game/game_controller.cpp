@@ -1,4 +1,4 @@
-#include "engine/game_controller.h"
+#include "game/game_controller.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +18,6 @@ namespace {
 
 constexpr std::int16_t kNoButton = -1;
 constexpr int kFullScore = 100;
-constexpr int kRecordLabelCount = 5;  // jikan1(0) to jikan1(4)
 constexpr double kMsPerSecond = 1000.0;
 
 // How long a pass may block: until just past the wait's deadline, counted
@@ -74,7 +73,7 @@ void FinishGame(DrillState& s, Services& io, int questionCount) {
     io.SetCaption(Of(Name::Label7), line);
     // Clears the highlight that an earlier perfect game left on the records.
     io.SetBackColor(Of(Name::jikan), ColorPlain);
-    for (int i = 0; i < kRecordLabelCount; ++i) io.SetBackColor(jikan1(i), ColorPlain);
+    for (int i = 0; i < kTodayCount; ++i) io.SetBackColor(jikan1(i), ColorPlain);
     io.PlayCue(CueTryAgain);
 }
 
@@ -97,7 +96,6 @@ void RunGame(DrillState& s, Services& io) {
     s.gameStart = io.ClockSeconds();
 
     const int questionCount = s.questionCount;
-    [[maybe_unused]] NumberPair question;  // a and b of the current question
     for (int i = 0; i < questionCount; ++i) {
         io.SetBackColor(Command3(0), ColorReady);
         io.SetBackColor(Command3(1), ColorReady);
@@ -105,7 +103,7 @@ void RunGame(DrillState& s, Services& io) {
         label += NumberText(i + 1);
         label += texts::kQuestionClose;
         io.SetCaption(Of(Name::Label12), label);
-        question = DrawQuestion(s, io);
+        DrawQuestion(s, io);
         s.pickedButton = kNoButton;
         io.SetVisible(Of(Name::Shape1), false);
         io.SetVisible(Of(Name::Line5), false);

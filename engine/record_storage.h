@@ -1,0 +1,64 @@
+// The best-record file as the records reach it: fixed 12-byte records,
+// numbered from 1, opened safely, written in place and locked against
+// another copy of the game. The records implement it over a real file
+// (records/record_file.h); the services hand it out, and the test double
+// hands out one that logs each call and can fail.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+namespace drill {
+
+// One 12-byte record of the best-record file, as stored.
+using RecordBytes = std::array<std::uint8_t, 12>;
+
+// What an open of the record file gave.
+enum class RecordAccess : std::uint8_t { None, ReadOnly, ReadWrite };
+
+// Whether an open may create a missing file.
+enum class RecordCreate : std::uint8_t { ExistingOnly, CreateMissing };
+
+struct RecordOpen {
+    RecordAccess access = RecordAccess::None;
+    bool created = false;  // this open made the file (exclusively)
+    // A regular file of the running user's with one name: what it holds
+    // is this user's own, written or not (another user's file never is).
+    bool ownFile = false;
+};
+
+// What a try for the record file's lock gave.
+enum class RecordLock : std::uint8_t {
+    Held,     // this copy holds it: read, compare and write, then unlock
+    Busy,     // someone else holds it: nothing may be written now
+    NoWrite,  // the file is not open for writing: no lock, every write fails
+};
+
+class RecordStorage {
+public:
+    virtual ~RecordStorage() = default;
+
+    // Opens the file, never through a symbolic link. Only a regular file is
+    // used; one that cannot be written (permissions, more than one hard
+    // link, another owner) is open for reading only. With CreateMissing a
+    // missing file is created, exclusively, holding seed when one is given
+    // (else empty), and it is either absent or complete after a crash. An
+    // existing empty file that can be written takes the seed too.
+    virtual RecordOpen Open(const std::filesystem::path& path, RecordCreate create,
+                            const std::optional<RecordBytes>& seed) = 0;
+    // The record's bytes; bytes past the end of a short file read as zero;
+    // nothing when the record holds no byte at all or the read fails.
+    virtual std::optional<RecordBytes> Read(int recordNumber) = 0;
+    // Writes the record in place and makes it reach the disk; false on
+    // failure and on a file open for reading only.
+    virtual bool Write(int recordNumber, const RecordBytes& bytes) = 0;
+    // Tries once, never waiting, for the exclusive lock of the open file
+    // against other copies of the game.
+    virtual RecordLock TryLock() = 0;
+    virtual void Unlock() = 0;
+    virtual void Close() = 0;
+};
+
+}  // namespace drill
