@@ -3,7 +3,9 @@
 // speak of controls in these terms.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace drill {
 
@@ -36,6 +38,15 @@ enum class Name : std::uint8_t {
     jyun1,     // rank numbers 1 to 5
     jikan1,    // today's five best times
 };
+
+// Each name as the code spells it, in the order above: for logs and messages.
+inline constexpr std::array<std::string_view, 27> kNameTexts{
+    "Label4",  "Label1",  "Label13", "Command6", "Command5", "Command4", "Check1",
+    "Frame3",  "Option1", "Label12", "Command3", "Shape1",   "Line5",    "Line6",
+    "Frame1",  "Label6",  "Command1", "Label7",  "Line4",    "Label2",   "namae",
+    "jikan",   "Command2", "Line1",   "Label3",  "jyun1",    "jikan1",
+};
+static_assert(kNameTexts.size() == static_cast<std::size_t>(Name::jikan1) + 1);
 
 struct ControlId {
     Name name;

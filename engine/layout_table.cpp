@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
 
 namespace drill::layout {
 namespace {
@@ -131,5 +132,10 @@ constexpr std::array kTable{
 }  // namespace
 
 std::span<const ControlSpec> Controls() { return kTable; }
+
+const ControlSpec& SpecOf(ControlId id) {
+    const auto* spec = std::find_if(kTable.begin(), kTable.end(), [id](const ControlSpec& c) { return c.id == id; });
+    return spec != kTable.end() ? *spec : throw std::out_of_range("no such control in the design table");
+}
 
 }  // namespace drill::layout

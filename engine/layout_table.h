@@ -77,6 +77,12 @@ inline constexpr int kFrameTwips = 120;
 
 // Every control of the window, in z-order (later rows lie on top).
 std::span<const ControlSpec> Controls();
+// The row of one control.
+const ControlSpec& SpecOf(ControlId id);
+
+// The hint stacks the left answer button over the right one, at the right
+// button's left edge and this many pixels above its top edge.
+inline constexpr int kStackGap = 11;
 
 // The client width for an outer width in twips: 10315 -> 671, 14115 -> 925.
 constexpr int ClientWidthForTwips(int outerTwips, int twipsPerPixel) {

@@ -5,6 +5,7 @@
 
 #include "engine/colors.h"
 #include "engine/game_constants.h"
+#include "engine/layout_table.h"
 
 namespace drill {
 
@@ -25,11 +26,21 @@ constexpr std::array<SamplePair, 6> kSamples{{
     {u"３", u"９"},
 }};
 
-// The left answer button's two places, in pixels.
-constexpr int kDesignLeft = 88;
-constexpr int kDesignTop = 328;
-constexpr int kStackedLeft = 432;  // the right button's left edge
-constexpr int kStackedTop = 220;   // 11 px above the right button
+struct Place {
+    int left, top;
+};
+
+// The left answer button's two places: where the design puts it, and
+// stacked over the right one.
+Place DesignPlace() {
+    const layout::Box& left = layout::SpecOf(Command3(0)).box;
+    return {left.left, left.top};
+}
+Place StackedPlace() {
+    const layout::Box& left = layout::SpecOf(Command3(0)).box;
+    const layout::Box& right = layout::SpecOf(Command3(1)).box;
+    return {right.left, right.top - left.height - layout::kStackGap};
+}
 
 }  // namespace
 
@@ -42,13 +53,10 @@ void SampleDisplay(Services& io, int range) {
 }
 
 void HintToggle(Services& io) {
-    if (io.Left(Command3(0)) == kStackedLeft) {
-        io.SetLeft(Command3(0), kDesignLeft);
-        io.SetTop(Command3(0), kDesignTop);
-    } else {
-        io.SetLeft(Command3(0), kStackedLeft);
-        io.SetTop(Command3(0), kStackedTop);
-    }
+    const Place stacked = StackedPlace();
+    const Place to = io.Left(Command3(0)) == stacked.left ? DesignPlace() : stacked;
+    io.SetLeft(Command3(0), to.left);
+    io.SetTop(Command3(0), to.top);
 }
 
 void RecordPanelSwitch(Services& io) {

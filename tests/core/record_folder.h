@@ -13,10 +13,9 @@
 #include <vector>
 
 #include "engine/game_constants.h"
+#include "tests/support/record_bytes.h"
 
 namespace drill::testing {
-
-using Bytes = std::vector<std::uint8_t>;
 
 // A file's bytes, read and written directly.
 inline Bytes ReadBytes(const std::filesystem::path& file) {
@@ -56,18 +55,5 @@ public:
 private:
     std::filesystem::path folder_;
 };
-
-// The record's bytes for a date text of ASCII characters and a seconds value.
-inline Bytes RecordOf(const std::string& date, std::int16_t seconds) {
-    Bytes b(date.begin(), date.end());
-    b.resize(10, 0x20);
-    const auto raw = static_cast<std::uint16_t>(seconds);
-    b.push_back(static_cast<std::uint8_t>(raw & 0xFFU));
-    b.push_back(static_cast<std::uint8_t>(raw >> 8U));
-    return b;
-}
-
-// The record that the erase command stores.
-inline const Bytes kErasedRecordBytes{0x20, 0x2D, 0x20, 0x2D, 0x20, 0x2D, 0x20, 0x2D, 0x20, 0x20, 0xB4, 0x00};
 
 }  // namespace drill::testing

@@ -12,6 +12,7 @@
 #include "engine/texts.h"
 #include "tests/core/record_folder.h"
 #include "tests/core/game_copy.h"
+#include "tests/support/scripted_file_calls.h"
 
 namespace drill::testing {
 namespace {
@@ -121,6 +122,21 @@ TEST_F(RecordSafety, ANegativeStoredTimeIsBeatenByThePerfectGame) {
     game.PerfectGame(300.0F);
     EXPECT_EQ(game.Jikan(), u"5:00");
     EXPECT_EQ(ReadBytes(folder.File()), RecordOf("2026/12/22", 300));
+}
+
+// --- durability
+
+TEST_F(RecordSafety, ASaveAndAnEraseReachTheDiskUnderTheLockBeforeTheyReturn) {
+    WriteBytes(folder.File(), RecordOf("2026/01/01", 60));
+    ScriptedFileCalls calls;
+    GameCopy game(folder.Path(), {std::nullopt, false, &calls});
+    const std::vector<std::string> synced{"lock", "pwrite", "fdatasync", "unlock"};
+    calls.log.clear();
+    game.PerfectGame(40.0F);
+    EXPECT_EQ(calls.log, synced);
+    calls.log.clear();
+    game.Erase();
+    EXPECT_EQ(calls.log, synced);
 }
 
 // --- two copies of the game on one file (a lock held elsewhere: record_lock_test)

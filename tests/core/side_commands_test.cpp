@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/game_constants.h"
+#include "tests/core/record_folder.h"
 #include "tests/support/fake_services.h"
 
 namespace drill::testing {
@@ -71,14 +72,13 @@ TEST_F(SideCommands, CheckBoxSwitchesTheWidthOnly) {
 }
 
 TEST_F(SideCommands, QuitClosesTheFileStopsSoundAndEnds) {
-    auto dir = std::filesystem::temp_directory_path() / "drill-quit-test";
-    std::filesystem::create_directories(dir);
-    ASSERT_EQ(io.BestRecordFile().Open(dir / "48216.rnk", RecordCreate::CreateMissing, std::nullopt).access, RecordAccess::ReadWrite);
+    const RecordFolder folder;
+    ASSERT_EQ(io.BestRecordFile().Open(folder.File(), RecordCreate::CreateMissing, std::nullopt).access,
+              RecordAccess::ReadWrite);
     EXPECT_THROW(io.Click(Of(Name::Command5)), ProgramEnded);
     EXPECT_TRUE(io.ended);
     EXPECT_FALSE(io.recordFileOpen());
     EXPECT_EQ(io.stopSoundCalls, 1);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

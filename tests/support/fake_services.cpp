@@ -6,18 +6,12 @@
 #include <limits>
 
 #include "engine/game_constants.h"
+#include "engine/layout_table.h"
 #include "game/event_wiring.h"
 
 namespace drill::testing {
 
 namespace {
-
-constexpr std::array<const char*, 27> kNames = {
-    "Label4",  "Label1",  "Label13", "Command6", "Command5", "Command4", "Check1",
-    "Frame3",  "Option1", "Label12", "Command3", "Shape1",   "Line5",    "Line6",
-    "Frame1",  "Label6",  "Command1", "Label7",  "Line4",    "Label2",   "namae",
-    "jikan",   "Command2", "Line1",   "Label3",  "jyun1",    "jikan1",
-};
 
 // A loop in the engine that never waits would otherwise hang a test.
 constexpr long long kMaxPasses = 20'000'000;
@@ -25,20 +19,16 @@ constexpr long long kMaxPasses = 20'000'000;
 }  // namespace
 
 FakeServices::FakeServices(DrillState& state) : state_(state) {
-    // The design state of the controls that the game reads or changes.
-    View(Command3(0)) = {u"１２", ColorReady, true, true, 88, 328, false};
-    View(Command3(1)) = {u"　９", ColorReady, true, true, 432, 328, false};
+    // Every control in its design state, as the window builds it from the
+    // same table; the first range is selected.
+    for (const layout::ControlSpec& spec : layout::Controls()) {
+        View(spec.id) = {std::u16string(spec.caption), spec.back, true, true, spec.box.left, spec.box.top, false};
+    }
     View(Option1(0)).selected = true;
-    View(Of(Name::Command4)).caption = u"0:00";
-    View(Of(Name::Label7)).caption = u"１００てん　おめでとう！";
-    View(Of(Name::Label12)).caption = u"（１）";
-    View(Of(Name::namae)).caption = u"にひち";
-    View(Of(Name::jikan)) = {u" 0:00 ", ColorPlain};
-    for (int i = 0; i < 5; ++i) View(jikan1(i)) = {u" 0:00 ", ColorPlain};
 }
 
 std::string FakeServices::Describe(ControlId c) {
-    std::string s = kNames.at(static_cast<std::size_t>(c.name));
+    std::string s(kNameTexts.at(static_cast<std::size_t>(c.name)));
     switch (c.name) {
         case Name::Command3: case Name::Option1: case Name::jikan1: case Name::jyun1:
         case Name::Label13:

@@ -86,7 +86,7 @@ void ClickCancel(QMessageBox& box) {
 class DesktopBox : public WindowTest {};
 
 TEST_F(DesktopBox, ShowsOkThenCancelUnderItsOwnTitle) {
-    const std::vector<std::uint8_t> before = RecordBytesOf("2024/05/01", 95);
+    const std::vector<std::uint8_t> before = RecordOf("2024/05/01", 95);
     WriteBytes(RecordFile(), before);
     auto form = OpenWindow(folder.Path());
     Click(*form, Of(Name::Check1));  // the erase button lies in the record panel

@@ -86,7 +86,7 @@ void Answer(QMessageBox& box, Reply reply) {
 class Erase : public WindowTest, public ::testing::WithParamInterface<EraseCase> {};
 
 TEST_P(Erase, AsksAndResetsTheBestRecordOnlyOnOk) {
-    const std::vector<std::uint8_t> before = RecordBytesOf("2024/05/01", 95);
+    const std::vector<std::uint8_t> before = RecordOf("2024/05/01", 95);
     WriteBytes(RecordFile(), before);
     auto form = OpenWindow(folder.Path());
     ASSERT_EQ(Caption(*form, Of(Name::jikan)), "1:35");
@@ -113,9 +113,7 @@ TEST_P(Erase, AsksAndResetsTheBestRecordOnlyOnOk) {
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
     if (GetParam().erases) {
-        EXPECT_EQ(ReadBytes(RecordFile()),
-                  (std::vector<std::uint8_t>{0x20, 0x2D, 0x20, 0x2D, 0x20, 0x2D, 0x20, 0x2D, 0x20,
-                                             0x20, 0xB4, 0x00}));
+        EXPECT_EQ(ReadBytes(RecordFile()), kErasedRecordBytes);
         EXPECT_EQ(Caption(*form, Of(Name::jikan)), "3:00");
         EXPECT_EQ(Caption(*form, Of(Name::namae)), Q(texts::kErasedDate));
     } else {

@@ -75,7 +75,7 @@ void PlayAndLeave(const std::filesystem::path& folder, const ExitCase& c) {
 
 TEST_P(LeaveMidGame, EndsAtOnceWithCodeZeroAndLeavesTheRecordFile) {
     // A best time of almost an hour, which any finished perfect game would beat.
-    const std::vector<std::uint8_t> before = RecordBytesOf("2024/05/01", 3599);
+    const std::vector<std::uint8_t> before = RecordOf("2024/05/01", 3599);
     WriteBytes(RecordPath(folder.Path()), before);
 
     EXPECT_EXIT(PlayAndLeave(folder.Path(), GetParam()), ::testing::ExitedWithCode(0),

@@ -83,7 +83,7 @@ TEST_P(PerfectGame, CongratulatesAndSetsTheBestTimeAndTodaysFirst) {
     EXPECT_EQ(form->State().bestSeconds, seconds);
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"));
     EXPECT_EQ(ReadBytes(RecordFile()),
-              RecordBytesOf(today.toStdString(), static_cast<std::int16_t>(seconds)));
+              RecordOf(today.toStdString(), static_cast<std::int16_t>(seconds)));
 
     EXPECT_EQ(Caption(*form, Of(Name::jikan)), TimeOf(seconds));
     EXPECT_EQ(Caption(*form, Of(Name::namae)), today);
@@ -114,7 +114,7 @@ void PrintTo(const MissCase& c, std::ostream* os) { *os << c.name; }
 class MissedFirstAnswer : public Game, public ::testing::WithParamInterface<MissCase> {};
 
 TEST_P(MissedFirstAnswer, ShowsTheCrossAndScoresNinety) {
-    const std::vector<std::uint8_t> before = RecordBytesOf("2024/05/01", 95);
+    const std::vector<std::uint8_t> before = RecordOf("2024/05/01", 95);
     WriteBytes(RecordFile(), before);
     auto form = OpenWindow(folder.Path());
     ScriptedChild child(*form);

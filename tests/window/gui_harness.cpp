@@ -64,15 +64,6 @@ void WriteBytes(const std::filesystem::path& file, const std::vector<std::uint8_
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::vector<std::uint8_t> RecordBytesOf(std::string_view date, std::int16_t seconds) {
-    std::vector<std::uint8_t> bytes(10, ' ');
-    for (std::size_t i = 0; i < date.size() && i < 10; ++i) bytes[i] = static_cast<std::uint8_t>(date[i]);
-    const auto u = static_cast<std::uint16_t>(seconds);
-    bytes.push_back(static_cast<std::uint8_t>(u & 0xFFU));
-    bytes.push_back(static_cast<std::uint8_t>(u >> 8U));
-    return bytes;
-}
-
 std::unique_ptr<Form1> OpenWindow(const std::filesystem::path& folder) {
     auto form = std::make_unique<Form1>(folder);
     form->show();

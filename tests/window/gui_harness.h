@@ -18,6 +18,7 @@
 
 #include "engine/colors.h"
 #include "engine/controls.h"
+#include "tests/support/record_bytes.h"
 #include "window/form1.h"
 
 namespace drill::gui {
@@ -61,8 +62,8 @@ std::filesystem::path RecordPath(const std::filesystem::path& programFolder);
 std::optional<std::vector<std::uint8_t>> ReadBytes(const std::filesystem::path& file);
 void WriteBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes);
 
-// A record of the best-record file: ten date bytes, then the seconds.
-std::vector<std::uint8_t> RecordBytesOf(std::string_view date, std::int16_t seconds);
+using testing::kErasedRecordBytes;
+using testing::RecordOf;
 
 // The window, made in folder and shown.
 std::unique_ptr<Form1> OpenWindow(const std::filesystem::path& folder);

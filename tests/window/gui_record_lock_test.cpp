@@ -15,8 +15,6 @@
 namespace drill::gui {
 namespace {
 
-const std::vector<std::uint8_t> kErased{0x20, 0x2D, 0x20, 0x2D, 0x20, 0x2D, 0x20, 0x2D, 0x20, 0x20, 0xB4, 0x00};
-
 // Clicks the box's OK button at its place, as the child would.
 void AnswerOk() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -29,7 +27,7 @@ void AnswerOk() {
 class RecordLock : public WindowTest {};
 
 TEST_F(RecordLock, AnEraseWaitsForItOnTheMainLoopAndNeverHoldsTheWindow) {
-    const std::vector<std::uint8_t> before = RecordBytesOf("2024/05/01", 95);
+    const std::vector<std::uint8_t> before = RecordOf("2024/05/01", 95);
     WriteBytes(RecordFile(), before);
     auto form = OpenWindow(folder.Path());
     Click(*form, Of(Name::Check1));  // the erase button lies in the record panel
@@ -48,7 +46,7 @@ TEST_F(RecordLock, AnEraseWaitsForItOnTheMainLoopAndNeverHoldsTheWindow) {
 
     other.Release();
     Settle(300);
-    EXPECT_EQ(ReadBytes(RecordFile()), kErased);
+    EXPECT_EQ(ReadBytes(RecordFile()), kErasedRecordBytes);
     EXPECT_EQ(Caption(*form, Of(Name::jikan)), "3:00");
 }
 

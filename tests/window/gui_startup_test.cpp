@@ -100,7 +100,7 @@ TEST_F(StartUp, ARecordThatCannotBeWrittenIsShownAndLeftAsItIs) {
         SCOPED_TRACE(perUser ? "per-user folder" : "none");
         TempFolder program;
         TempFolder home;
-        const std::vector<std::uint8_t> record = RecordBytesOf("2024/05/01", 95);
+        const std::vector<std::uint8_t> record = RecordOf("2024/05/01", 95);
         WriteBytes(program.Path() / "second-name", record);
         std::filesystem::create_hard_link(program.Path() / "second-name", RecordPath(program.Path()));
         ScopedEnv xdg("XDG_DATA_HOME", perUser ? std::optional(home.Path().string()) : std::nullopt);
