@@ -9,8 +9,9 @@ namespace {
 constexpr QStringView kProportionalFamily = u"ＭＳ Ｐゴシック";
 constexpr QStringView kFixedFamily = u"ＭＳ ゴシック";
 
-// Monapo follows the proportional face's metrics; the CJK faces at the end
-// supply any character the first faces lack, so no text shows as boxes.
+// In order of preference: Monapo follows the proportional face's metrics,
+// the others are Debian's Japanese Gothic faces. Only the first installed
+// one is used (fonts are not merged: DesignFont).
 QStringList ProportionalStandIns() {
     return {QStringLiteral("Monapo"), QStringLiteral("IPAPGothic"),
             QStringLiteral("Noto Sans CJK JP"), QStringLiteral("VL Gothic")};
@@ -18,16 +19,6 @@ QStringList ProportionalStandIns() {
 QStringList FixedStandIns() {
     return {QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP"),
             QStringLiteral("Noto Sans CJK JP"), QStringLiteral("VL Gothic")};
-}
-
-void Substitute(QStringView family, const QStringList& standIns) {
-    const QString name = family.toString();
-    const QStringList present = QFont::substitutes(name);
-    QStringList missing;
-    for (const QString& s : standIns) {
-        if (!present.contains(s)) missing.append(s);
-    }
-    if (!missing.isEmpty()) QFont::insertSubstitutions(name, missing);
 }
 
 // The first installed stand-in of a family; the family itself when none
@@ -53,15 +44,6 @@ const QString& ResolvedFace(layout::FontFace face) {
 }
 
 }  // namespace
-
-QString FamilyOf(layout::FontFace face) {
-    return (face == layout::FontFace::Fixed ? kFixedFamily : kProportionalFamily).toString();
-}
-
-void InstallFontSubstitutions() {
-    Substitute(kProportionalFamily, ProportionalStandIns());
-    Substitute(kFixedFamily, FixedStandIns());
-}
 
 QFont DesignFont(const layout::FontSpec& spec) {
     QFont font(ResolvedFace(spec.face));

@@ -9,13 +9,6 @@
 
 namespace drill {
 
-// The family names the controls ask for.
-QString FamilyOf(layout::FontFace face);
-
-// Maps the two family names to installed Japanese Gothic faces. Safe to call
-// more than once.
-void InstallFontSubstitutions();
-
 // The font of a control, its size in pixels of character height.
 QFont DesignFont(const layout::FontSpec& spec);
 

@@ -46,7 +46,6 @@ Form1::Form1(std::filesystem::path programFolder, QWidget* parent)
                           Qt::WindowCloseButtonHint),
       timer1_(new QTimer(this)),
       recordRetry_(new QTimer(this)) {
-    InstallFontSubstitutions();
     setFont(DesignFont(layout::kWindowFont));
     SetWidgetBackColor(*this, layout::kFormBack);
     setFixedSize(layout::kDesignClientWidth, layout::kClientHeight);
