@@ -21,7 +21,7 @@
 #include "bench/window_player.h"
 #include "engine/game_constants.h"
 #include "engine/runtime.h"
-#include "window/app_setup.h"
+#include "window/window_program.h"
 #include "window/form1.h"
 
 namespace {
@@ -111,9 +111,7 @@ private:
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    drill::UseClassicStyle();
-    QApplication app(argc, argv);
-    drill::PrepareApplication();
+    drill::WindowProgram program(argc, argv);
     const int games = argc > 1 ? std::atoi(argv[1]) : 2;
     const int answerDelayMs = argc > 2 ? std::atoi(argv[2]) : 2000;
 

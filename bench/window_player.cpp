@@ -1,5 +1,7 @@
 #include "bench/window_player.h"
 
+#include "window/window_program.h"
+
 #include <QPushButton>
 #include <QString>
 #include <QTest>
@@ -33,7 +35,7 @@ BenchWindow::BenchWindow() {
     if (mkdtemp(name.data()) == nullptr) return;
     folder_ = name;
     form_ = std::make_unique<Form1>(folder_);
-    form_->show();
+    ShowWindow(*form_);
     ready_ = QTest::qWaitForWindowExposed(form_.get());
 }
 

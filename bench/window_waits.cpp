@@ -20,7 +20,7 @@
 #include "bench/window_player.h"
 #include "engine/game_constants.h"
 #include "engine/runtime.h"
-#include "window/app_setup.h"
+#include "window/window_program.h"
 #include "window/form1.h"
 
 namespace {
@@ -164,9 +164,7 @@ void Print(const Figures& f, int answerDelayMs, double stepMs) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    drill::UseClassicStyle();
-    QApplication app(argc, argv);
-    drill::PrepareApplication();
+    drill::WindowProgram program(argc, argv);
     const int limitWaits = argc > 1 ? std::atoi(argv[1]) : 30;
     const int pauses = argc > 2 ? std::atoi(argv[2]) : 200;
     const int answerDelayMs = argc > 3 ? std::atoi(argv[3]) : 500;

@@ -70,6 +70,8 @@ const DrillState& Form1::State() const { return state_; }
 
 QTimer* Form1::Timer1() const { return timer1_; }
 
+void Form1::LoadSoundOutput() { services_->LoadSoundOutput(); }
+
 void Form1::closeEvent(QCloseEvent* event) {
     if (GameRunning()) Quit(*services_);
     event->accept();

@@ -30,6 +30,9 @@ public:
     QWidget* Control(ControlId id) const;
     const DrillState& State() const;
     QTimer* Timer1() const;
+    // Loads the sound output now (see ShowWindow); a cue asked for before
+    // loads it itself.
+    void LoadSoundOutput();
 
 protected:
     // Closing during a game ends the program as the quit button does;

@@ -42,9 +42,7 @@ QtServices::QtServices(QWidget& window, const ControlSet& controls, QTimer& time
       controls_(controls),
       timer_(timer),
       recordRetry_(recordRetry),
-      programFolder_(std::move(programFolder)) {
-    sound_.LoadOutputAfterFirstFrameOf(window_);
-}
+      programFolder_(std::move(programFolder)) {}
 
 // --- the window and its controls
 

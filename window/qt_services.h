@@ -41,6 +41,8 @@ public:
                           BoxButton defaultButton) override;
     [[noreturn]] void End() override;
 
+    // Loads the sound output, unless a cue did so already.
+    void LoadSoundOutput() { sound_.LoadOutput(); }
     void PlayCue(Cue cue) override;
     void StopSound() override;
 

@@ -1,6 +1,5 @@
 #include "window/sound_cues.h"
 
-#include <QWidget>
 #include <array>
 #include <filesystem>
 #include <optional>
@@ -10,7 +9,6 @@
 #include "sound/output_loader.h"
 
 #include "sound/cue_files.h"
-#include "window/first_frame.h"
 #include "sound/wav_info.h"
 
 namespace drill {
@@ -34,10 +32,6 @@ sound::SampleFormat FormatOf(const WavInfo& info) {
 
 SoundCues::SoundCues() = default;
 SoundCues::~SoundCues() = default;
-
-void SoundCues::LoadOutputAfterFirstFrameOf(QWidget& window) {
-    firstFrameWatch_ = std::make_unique<FirstFrameWatch>(window, [this] { LoadOutput(); });
-}
 
 void SoundCues::LoadOutput() {
     if (outputTried_) return;

@@ -14,14 +14,8 @@
 
 #include "engine/services.h"
 
-class QWidget;
-
 namespace drill::sound {
 class CueOutput;
-}
-
-namespace drill {
-class FirstFrameWatch;
 }
 
 namespace drill {
@@ -42,11 +36,10 @@ public:
     SoundCues(const SoundCues&) = delete;
     SoundCues& operator=(const SoundCues&) = delete;
 
-    // Loads the sound output once the window has shown its first frame, so
-    // that neither the frame nor the first cue waits for it.
-    void LoadOutputAfterFirstFrameOf(QWidget& window);
-    // Loads the sound output now, unless that was done already. Without the
-    // module the cues are unheard, as without a device.
+    // Loads the sound output now, unless that was done already; the window
+    // does so once it has shown its first frame (ShowWindow), so that
+    // neither the frame nor the first cue waits for it. Without the module
+    // the cues are unheard, as without a device.
     void LoadOutput();
 
     // Returns at once; the cue sounds on while the caller goes on. A cue
@@ -62,7 +55,6 @@ private:
 
     std::unique_ptr<sound::CueOutput> output_;
     bool outputTried_ = false;
-    std::unique_ptr<FirstFrameWatch> firstFrameWatch_;
     bool handedToOutput_ = false;  // the last cue went to the output device
     QElapsedTimer started_;  // invalid while no cue holds the player
     std::chrono::milliseconds length_{0};

@@ -19,7 +19,7 @@
 
 #include "engine/texts.h"
 #include "tests/window/gui_harness.h"
-#include "window/app_setup.h"
+#include "window/window_program.h"
 
 namespace drill::gui {
 namespace {
@@ -117,9 +117,6 @@ int main(int argc, char* argv[]) {
     ::testing::InitGoogleTest(&argc, argv);
     if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
 
-    drill::UseClassicStyle();
-    QApplication app(argc, argv);
-    drill::SetProgramIdentity();
-    drill::PrepareApplication();
+    drill::WindowProgram program(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,5 +1,7 @@
 #include "tests/window/gui_harness.h"
 
+#include "window/window_program.h"
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -66,7 +68,7 @@ void WriteBytes(const std::filesystem::path& file, const std::vector<std::uint8_
 
 std::unique_ptr<Form1> OpenWindow(const std::filesystem::path& folder) {
     auto form = std::make_unique<Form1>(folder);
-    form->show();
+    ShowWindow(*form);
     if (!QTest::qWaitForWindowExposed(form.get())) throw std::runtime_error("window not exposed");
     return form;
 }

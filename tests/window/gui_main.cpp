@@ -1,10 +1,8 @@
-// The GUI tests' main: one QApplication for the whole run, styled as the
-// program's own main styles it, so faces are painted in their exact colour.
+// The GUI tests' main: one QApplication for the whole run, started as the
+// program starts its own, so faces are painted in their exact colour.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-
-#include "window/app_setup.h"
+#include "window/window_program.h"
 
 int main(int argc, char* argv[]) {
     ::testing::InitGoogleTest(&argc, argv);
@@ -14,8 +12,6 @@ int main(int argc, char* argv[]) {
     // Listing the tests needs no window system.
     if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
 
-    drill::UseClassicStyle();
-    QApplication app(argc, argv);
-    drill::PrepareApplication();
+    drill::WindowProgram program(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,34 @@
+#include "window/window_program.h"
+
+#include <malloc.h>
+
+#include "window/app_setup.h"
+#include "window/first_frame.h"
+#include "window/form1.h"
+
+namespace drill {
+
+// One malloc arena for every thread: the program's threads (fontconfig's
+// reader, Qt's, the sound connection's) allocate little, and with an arena
+// each their freed memory would stay apart, unused by the others.
+WindowProgram::OneMallocArena::OneMallocArena() { mallopt(M_ARENA_MAX, 1); }
+
+WindowProgram::ClassicStyle::ClassicStyle() { UseClassicStyle(); }
+
+WindowProgram::WindowProgram(int& argc, char** argv) : app_(argc, argv) {
+    fontConfig_.Wait();
+    SetProgramIdentity();
+    PrepareApplication();
+}
+
+void ShowWindow(Form1& window) {
+    // Parented to the window, so that it goes with it.
+    auto* watch = new FirstFrameWatch(window, [&window] {
+        UseWindowIcon();
+        window.LoadSoundOutput();
+    });
+    watch->setParent(&window);
+    window.show();
+}
+
+}  // namespace drill
