@@ -71,32 +71,19 @@ BoxSeen Look(QMessageBox& box) {
     return seen;
 }
 
-// Answers キャンセル with a click at its place, found by its role so that
-// the box is answered whatever its buttons read.
-void ClickCancel(QMessageBox& box) {
-    for (QAbstractButton* b : box.buttons()) {
-        if (box.buttonRole(b) == QMessageBox::RejectRole) {
-            ClickAt(box, b->mapTo(&box, b->rect().center()));
-            return;
-        }
-    }
-    box.reject();  // no such button: the test fails on what it saw, and ends
-}
 
 class DesktopBox : public WindowTest {};
 
 TEST_F(DesktopBox, ShowsOkThenCancelUnderItsOwnTitle) {
     const std::vector<std::uint8_t> before = RecordOf("2024/05/01", 95);
-    WriteBytes(RecordFile(), before);
-    auto form = OpenWindow(folder.Path());
-    Click(*form, Of(Name::Check1));  // the erase button lies in the record panel
+    auto form = OpenWithRecordPanel(before);
 
     BoxSeen seen;
     QTimer::singleShot(0, [&seen] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (box == nullptr) return;
         seen = Look(*box);
-        ClickCancel(*box);
+        ClickBoxButton(*box, QMessageBox::RejectRole);
     });
     Click(*form, Of(Name::Command2));  // returns when the box has closed
 

@@ -122,6 +122,16 @@ int NumberOn(const QString& caption) {
     return n;
 }
 
+void ClickBoxButton(QMessageBox& box, QMessageBox::ButtonRole role) {
+    for (QAbstractButton* b : box.buttons()) {
+        if (box.buttonRole(b) == role) {
+            ClickAt(box, b->mapTo(&box, b->rect().center()));
+            return;
+        }
+    }
+    box.reject();
+}
+
 void Settle(int ms) {
     QElapsedTimer t;
     t.start();

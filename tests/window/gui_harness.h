@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QMessageBox>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
@@ -89,6 +90,11 @@ bool Shown(const Form1& form, ControlId id);
 // ideographic space in front of a number below ten.
 int NumberOn(const QString& caption);
 
+// A click at the box's button of this role, at its place, as a child would
+// answer; found by its role so that the box is answered whatever its
+// buttons read. A box without such a button is rejected.
+void ClickBoxButton(QMessageBox& box, QMessageBox::ButtonRole role);
+
 // Dispatches events for a while, so that posted work and repaints land.
 void Settle(int ms = 50);
 
@@ -105,6 +111,14 @@ class WindowTest : public ::testing::Test {
 protected:
     TempFolder folder;
     std::filesystem::path RecordFile() const { return RecordPath(folder.Path()); }
+    // The window on a record file holding record, with the record panel and
+    // its erase button shown.
+    std::unique_ptr<Form1> OpenWithRecordPanel(const std::vector<std::uint8_t>& record) {
+        WriteBytes(RecordFile(), record);
+        auto form = OpenWindow(folder.Path());
+        Click(*form, Of(Name::Check1));
+        return form;
+    }
 };
 
 }  // namespace drill::gui

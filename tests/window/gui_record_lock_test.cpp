@@ -15,12 +15,9 @@
 namespace drill::gui {
 namespace {
 
-// Clicks the box's OK button at its place, as the child would.
 void AnswerOk() {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr) return;
-    for (QAbstractButton* b : box->buttons()) {
-        if (box->buttonRole(b) == QMessageBox::AcceptRole) ClickAt(*box, b->mapTo(box, b->rect().center()));
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        ClickBoxButton(*box, QMessageBox::AcceptRole);
     }
 }
 
@@ -28,9 +25,7 @@ class RecordLock : public WindowTest {};
 
 TEST_F(RecordLock, AnEraseWaitsForItOnTheMainLoopAndNeverHoldsTheWindow) {
     const std::vector<std::uint8_t> before = RecordOf("2024/05/01", 95);
-    WriteBytes(RecordFile(), before);
-    auto form = OpenWindow(folder.Path());
-    Click(*form, Of(Name::Check1));  // the erase button lies in the record panel
+    auto form = OpenWithRecordPanel(before);
     testing::LockHolder other(RecordFile(), F_WRLCK);
     ASSERT_TRUE(other.Held());
 

@@ -2,15 +2,8 @@
 # of a WAV file (which needs $work, a scratch folder, and $kSilence, the
 # level below which a sample counts as silence, e.g. 0.1%).
 
-# Skipped (77) where the sound tools are missing; under CI=true that fails.
-skip() {
-  if [ "${CI:-}" = "true" ]; then
-    echo "FAIL: $*"
-    exit 1
-  fi
-  echo "SKIP: $*"
-  exit 77
-}
+# shellcheck source=tests/window/skip.sh
+source "$(dirname "${BASH_SOURCE[0]}")/skip.sh"
 
 # Seconds from the first to the last sample above the silence level.
 sound_length_of() {

@@ -6,14 +6,8 @@
 # there that is a failure.
 set -uo pipefail
 
-skip() {
-  if [ "${CI:-}" = "true" ]; then
-    echo "FAIL: $*"
-    exit 1
-  fi
-  echo "SKIP: $*"
-  exit 77
-}
+# shellcheck source=tests/window/skip.sh
+source "$(dirname "${BASH_SOURCE[0]}")/skip.sh"
 
 # shellcheck source=scripts/private_servers.sh
 source "$1"
