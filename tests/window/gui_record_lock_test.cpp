@@ -40,7 +40,8 @@ TEST_F(RecordLock, AnEraseWaitsForItOnTheMainLoopAndNeverHoldsTheWindow) {
     EXPECT_EQ(ReadBytes(RecordFile()), before);
 
     other.Release();
-    Settle(300);
+    // The next retry writes it; a loaded machine may take a while.
+    for (int waited = 0; waited < 5000 && ReadBytes(RecordFile()) != kErasedRecordBytes; waited += 50) Settle(50);
     EXPECT_EQ(ReadBytes(RecordFile()), kErasedRecordBytes);
     EXPECT_EQ(Caption(*form, Of(Name::jikan)), "3:00");
 }
