@@ -2,13 +2,17 @@
 // answers: the window never waits for it. Start shows the first question at
 // once after a click made just after the first frame, while the output's
 // first connection hangs, and again half a minute later, once libpulse has
-// given up on that connection and the output has made a new one.
+// given up on that connection and the output has made a new one. And once
+// a real server takes the hung one's place, the cues play again.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QLabel>
 #include <QObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <fstream>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -17,6 +21,7 @@
 #include "tests/support/hung_sound_server.h"
 #include "tests/window/gui_child.h"
 #include "tests/window/gui_harness.h"
+#include "window/sound_cues.h"
 #include "window/window_program.h"
 
 namespace drill::gui {
@@ -81,8 +86,46 @@ protected:
         server = std::make_unique<testing::HungSoundServer>(runtime.Path());
     }
 
+    void TearDown() override {
+        if (realServer.state() == QProcess::NotRunning) return;
+        realServer.terminate();
+        if (!realServer.waitForFinished(5000)) realServer.kill();
+        realServer.waitForFinished(5000);
+    }
+
+    // A PulseAudio server with a null sink, at the hung one's address;
+    // false when none could be started.
+    bool StartRealServer() {
+        const auto config = runtime.Path() / "server.pa";
+        std::ofstream(config) << "load-module module-null-sink sink_name=nullsink rate=44100\n"
+                                 "set-default-sink nullsink\n"
+                                 "load-module module-native-protocol-unix\n";
+        realServer.start(QStringLiteral("pulseaudio"),
+                         {QStringLiteral("-n"), QStringLiteral("-F"), QString::fromStdString(config.string()),
+                          QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--daemonize=no"),
+                          QStringLiteral("--disallow-exit"), QStringLiteral("--log-target=stderr")});
+        if (!realServer.waitForStarted(5000)) return false;
+        for (int i = 0; i < kServerWaitTries; ++i) {
+            if (Pactl({QStringLiteral("info")})) return true;
+            Settle(100);
+        }
+        return false;
+    }
+
+    // Runs pactl against the server of the runtime folder; its output, or
+    // nothing when it failed.
+    static std::optional<QString> Pactl(const QStringList& args) {
+        QProcess pactl;
+        pactl.start(QStringLiteral("pactl"), args);
+        if (!pactl.waitForFinished(5000) || pactl.exitCode() != 0) return std::nullopt;
+        return QString::fromLocal8Bit(pactl.readAllStandardOutput());
+    }
+
+    static constexpr int kServerWaitTries = 50;
+
     TempFolder runtime;
     std::unique_ptr<testing::HungSoundServer> server;
+    QProcess realServer;
 };
 
 TEST_F(HungServer, StartShowsTheFirstQuestionAtOnceNowAndAfterTheConnectionIsReplaced) {
@@ -117,6 +160,43 @@ TEST_F(HungServer, StartShowsTheFirstQuestionAtOnceNowAndAfterTheConnectionIsRep
     // The second start came after the first connection had been given up.
     EXPECT_GE(server->Accepted(), 2);
     EXPECT_EQ(child.Questions().size(), 2U * 10U);
+}
+
+// What became of each cue once the hung server has gone and a real one has
+// taken its address: the first cue finds no connection ready and is
+// dropped, asking for a new one; the cue after it plays on the new server.
+TEST_F(HungServer, ARealServerInItsPlaceTakesTheCuesAfterTheFirst) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("pactl")).isEmpty()) {
+        GTEST_SKIP() << "pulseaudio and pactl are needed (scripts/install-deps.sh tests sound-server)";
+    }
+    WorkingDirectory withCues(RunFolder());
+    SoundCues sound;
+    sound.LoadOutput();
+    for (int i = 0; i < 100 && server->Accepted() == 0; ++i) Settle(50);
+    ASSERT_EQ(server->Accepted(), 1) << "the output never reached the hung server";
+    // The first cue waits for the first connection, which never comes.
+    sound.PlayCue(CueStart);
+    EXPECT_EQ(sound.LastOutcome(), CueOutcome::Sounding);
+    Settle(1000);
+
+    server->Close();
+    ASSERT_TRUE(StartRealServer()) << "the PulseAudio server did not start";
+    struct Step {
+        CueOutcome outcome;
+        bool onTheServer;
+    };
+    for (const Step& step : {Step{CueOutcome::Unheard, false}, Step{CueOutcome::Sounding, true}}) {
+        sound.PlayCue(CueWrong);
+        EXPECT_EQ(sound.LastOutcome(), step.outcome);
+        // Well within the cue's 0.58 s.
+        Settle(150);
+        const std::optional<QString> inputs = Pactl({QStringLiteral("list"), QStringLiteral("short"),
+                                                     QStringLiteral("sink-inputs")});
+        ASSERT_TRUE(inputs.has_value());
+        EXPECT_EQ(!inputs->trimmed().isEmpty(), step.onTheServer) << inputs->toStdString();
+        Settle(1500);
+    }
 }
 
 }  // namespace
