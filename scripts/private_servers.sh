@@ -2,7 +2,9 @@
 # private X display and a private PulseAudio server with one null sink, both
 # in a work folder of the caller's, both ended by stop_private_servers.
 #   start_private_display WORK [SCREEN]   exports DISPLAY; SCREEN as 1280x1024
-#   start_private_sound WORK       exports XDG_RUNTIME_DIR; 1 when no server
+#   start_private_sound WORK [SINK]  exports XDG_RUNTIME_DIR; 1 when no server;
+#                                  SINK: the null sink's options other than
+#                                  its name and rate (norewinds=1 unless given)
 #   stop_private_servers
 #   make_private_work              a new folder in $work; it and the servers
 #                                  go when the script ends
@@ -31,9 +33,9 @@ start_private_sound() {
   unset PULSE_SERVER PULSE_SINK
   export XDG_RUNTIME_DIR=$1/runtime
   mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-  # No rewinds: a rewound null sink has already handed the rewound samples
-  # to its monitor, and a recording loses its place in time.
-  printf '%s\n' 'load-module module-null-sink sink_name=nullsink rate=44100 norewinds=1' \
+  # No rewinds by default: a rewound null sink has already handed the
+  # rewound samples to its monitor, and a recording loses its place in time.
+  printf '%s\n' "load-module module-null-sink sink_name=nullsink rate=44100 ${2-norewinds=1}" \
     'set-default-sink nullsink' 'load-module module-native-protocol-unix' >"$1/server.pa"
   pulseaudio -n -F "$1/server.pa" --exit-idle-time=-1 --daemonize=no --disallow-exit \
     --log-target=file:"$1/server.log" &

@@ -79,8 +79,11 @@ for t in "${fuzz_targets[@]}"; do
   corpus=$scratch/corpus-$t
   mkdir -p "$corpus" "$scratch/tmp-$t"
   cp fuzz/corpus/"$t"/* "$corpus"/
+  # A target with a dictionary of its format's words (fuzz/<target>.dict) uses it.
+  dict=()
+  [ -f "fuzz/$t.dict" ] && dict=(-dict="fuzz/$t.dict")
   TMPDIR=$scratch/tmp-$t "$fuzz_build/fuzz/fuzz_$t" -max_total_time="$fuzz_seconds" \
-    -print_final_stats=1 -artifact_prefix="$artifacts/$t-" "$corpus" \
+    "${dict[@]}" -print_final_stats=1 -artifact_prefix="$artifacts/$t-" "$corpus" \
     >"$scratch/fuzz-$t.log" 2>&1 &
   pids+=($!)
 done

@@ -5,6 +5,7 @@
 // the cue file and hands the output its samples.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -22,14 +23,22 @@ class CueOutput {
 public:
     virtual ~CueOutput() = default;
 
-    // Whether there is a sound server to play on. May wait a moment for the
-    // connection that the output opened when it was made.
-    virtual bool HasDevice() = 0;
+    // None of these waits for the sound server: the output talks to it on a
+    // thread of its own, and the caller only hands cues over and reads flags.
+
+    // Whether the output is connected to a sound server now.
+    virtual bool HasDevice() const = 0;
     // Plays the samples from their start, in place of whatever was playing;
-    // returns at once. The output keeps the samples until the sound server
-    // holds them all, or the next Play or Stop.
-    virtual void Play(const SampleFormat& format, std::vector<std::uint8_t> samples) = 0;
-    // Whether the output still plays what it was last given.
+    // returns at once. False when the cue is dropped: there is no
+    // connection ready (and one is made again for the cues after it). The
+    // one exception is the first cue while the output's first connection is
+    // still being made: it is taken, and plays once the connection is
+    // ready, if that is within `length` (the cue's own) of this call. The
+    // output keeps the samples until the sound server holds them all, or
+    // the next Play or Stop.
+    virtual bool Play(const SampleFormat& format, std::vector<std::uint8_t> samples,
+                      std::chrono::milliseconds length) = 0;
+    // Whether the output still plays, or waits to play, what it was last given.
     virtual bool IsPlaying() const = 0;
     // Silences and forgets what it was last given, at once.
     virtual void Stop() = 0;

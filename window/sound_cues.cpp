@@ -67,18 +67,17 @@ void SoundCues::PlayCue(Cue cue) {
     }
 
     LoadOutput();
-    if (output_) output_->Stop();
     handedToOutput_ = false;
     started_.start();
     length_ = file->info.Duration();
-    // Without a sound server the cue still holds the player for its length,
-    // so the cues that get dropped are the same with or without a device
-    // (or without the module).
-    if (!output_ || !output_->HasDevice()) {
+    // Handing it over ends the cue before it. Without a sound server (or a
+    // connection to it ready) the cue still holds the player for its
+    // length, so the cues that get dropped are the same with or without a
+    // device (or without the module).
+    if (!output_ || !output_->Play(FormatOf(file->info), std::move(file->samples), length_)) {
         last_ = CueOutcome::Unheard;
         return;
     }
-    output_->Play(FormatOf(file->info), std::move(file->samples));
     handedToOutput_ = true;
     last_ = CueOutcome::Sounding;
 }

@@ -23,6 +23,8 @@ constexpr std::array kAllCues{CueStart, CueRight, CueWrong, CuePerfect, CueTryAg
 constexpr int kLongCueMs = 1000;
 constexpr int kShortCueMs = 20;
 constexpr int kPastTheEndMs = 150;
+// A missing socket fails the connection at once; this is far beyond that.
+constexpr int kFirstConnectionFailsMs = 300;
 
 // Runs the event loop for ms milliseconds.
 void RunEventsFor(int ms) {
@@ -42,6 +44,10 @@ protected:
         ASSERT_NE(output, nullptr) << "the sound output module should lie beside the test";
         ASSERT_FALSE(output->HasDevice())
             << "PULSE_SERVER should point at no server (sound_main.cpp sets it)";
+        // The player's own first connection fails before the cues: the
+        // first cue would otherwise wait for it (and count as sounding).
+        sound_.LoadOutput();
+        RunEventsFor(kFirstConnectionFailsMs);
     }
     void TearDown() override { std::filesystem::current_path(previous_); }
 

@@ -45,3 +45,31 @@ if(TARGET suujinomori AND X11_FOUND AND X11_Xtst_FOUND)
   set_tests_properties(sound_first_cue PROPERTIES
     SKIP_RETURN_CODE 77 TIMEOUT 60 LABELS sound RUN_SERIAL TRUE)
 endif()
+
+# The real window, offscreen, under a sound server that accepts the
+# connection and never answers (tests/support/hung_sound_server.cpp).
+add_executable(sound_window_tests
+  gui_main.cpp
+  gui_harness.cpp
+  gui_child.cpp
+  sound_hung_server_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/support/hung_sound_server.cpp)
+target_link_libraries(sound_window_tests PRIVATE drill_window Qt6::Test GTest::gtest)
+target_compile_definitions(sound_window_tests PRIVATE DRILL_RUN_DIR="${DRILL_RUN_DIR}")
+drill_sound_module_beside(sound_window_tests)
+if(TARGET oto)
+  add_dependencies(sound_window_tests oto)
+endif()
+gtest_discover_tests(sound_window_tests
+  DISCOVERY_TIMEOUT 60
+  PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+             ENVIRONMENT_MODIFICATION "XDG_DATA_HOME=set:${DRILL_TEST_DATA_HOME}"
+             TIMEOUT 120 LABELS sound)
+
+# A cue's stream is removed from the server once the cue has played, seen
+# through `pactl subscribe`. Skips (77) without a server, except under CI=true.
+add_test(NAME sound_stream_end
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/sound_stream_end_test.sh
+          $<TARGET_FILE:sound_cue_script> ${DRILL_RUN_DIR} ${CMAKE_SOURCE_DIR}/scripts/private_servers.sh)
+set_tests_properties(sound_stream_end PROPERTIES
+  SKIP_RETURN_CODE 77 TIMEOUT 60 LABELS sound RUN_SERIAL TRUE)
