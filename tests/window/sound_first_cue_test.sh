@@ -30,9 +30,7 @@ readonly kAfterClickMs=2000     # the cue lasts 0.78 s
 
 source "$(dirname "${BASH_SOURCE[0]}")/sound_test_common.sh"
 
-for tool in Xvfb pulseaudio pactl parec sox soxi; do
-  command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/install-deps.sh tests sound-server bench)"
-done
+require_tools Xvfb pulseaudio pactl parec sox soxi "tests sound-server bench"
 
 work=$(mktemp -d)
 recorder_pid=""

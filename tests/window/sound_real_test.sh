@@ -37,9 +37,7 @@ if ! command -v pulseaudio >/dev/null &&
   skip "pulseaudio is not installed: it cannot be installed beside pipewire-pulse," \
        "this desktop's sound server, without removing it"
 fi
-for tool in pulseaudio pactl parec sox soxi; do
-  command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/install-deps.sh tests sound-server)"
-done
+require_tools pulseaudio pactl parec sox soxi "tests sound-server"
 [ -d "$run_dir/oto" ] || { echo "FAIL: no cue files in $run_dir/oto"; exit 1; }
 
 work=$(mktemp -d)

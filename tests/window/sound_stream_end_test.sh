@@ -18,9 +18,7 @@ readonly kPlayerStaysMs=30000   # the player's life after the cue
 readonly kRemovalWaitTenths=150 # a generous wait for the removal: 15 s for a 0.78 s cue
 
 source "$(dirname "${BASH_SOURCE[0]}")/skip.sh"
-for tool in pulseaudio pactl; do
-  command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/install-deps.sh tests sound-server)"
-done
+require_tools pulseaudio pactl "tests sound-server"
 [ -d "$run_dir/oto" ] || { echo "FAIL: no cue files in $run_dir/oto"; exit 1; }
 
 work=$(mktemp -d)
