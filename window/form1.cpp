@@ -100,15 +100,44 @@ void Form1::WireEvents() {
         auto* button = qobject_cast<QAbstractButton*>(c.widget);
         if (button == nullptr) continue;
         const ControlId id = c.spec->id;
+        if (id == Of(Name::Check1)) {
+            // The record panel follows the box's state however it changes:
+            // a click, Space, or an assistive technology's toggle action,
+            // which emits toggled alone. Once a change.
+            connect(button, &QAbstractButton::toggled, this, [this, id] { OnClick(state_, *services_, id); });
+            continue;
+        }
+        if (id.name == Name::Option1) {
+            WireOption(*button, id);
+            continue;
+        }
         connect(button, &QAbstractButton::clicked, this,
                 [this, id] { OnClick(state_, *services_, id); });
     }
-    for (int i = 0; i < kRangeCount; ++i) {
-        connect(qobject_cast<QAbstractButton*>(controls_.Widget(Option1(i))),
-                &QAbstractButton::toggled, this, [this] { KeepTabStopOnSelected(controls_); });
-    }
     connect(timer1_, &QTimer::timeout, this, [this] { OnTimer(state_, *services_); });
     connect(recordRetry_, &QTimer::timeout, this, [this] { OnRecordRetry(state_, *services_); });
+}
+
+// A range shows its sample once for each selection, however it is made
+// (a click, an arrow key, an assistive technology's action), and again on
+// a click at the option already selected. A click on another option emits
+// toggled and then clicked in one go: the click is then the same selection.
+void Form1::WireOption(QAbstractButton& option, ControlId id) {
+    connect(&option, &QAbstractButton::toggled, this, [this, id, &option](bool on) {
+        KeepTabStopOnSelected(controls_);
+        if (!on) return;
+        sampleShownFor_ = &option;
+        // Forgotten once this event is handled, when no click follows.
+        QTimer::singleShot(0, this, [this] { sampleShownFor_ = nullptr; });
+        OnClick(state_, *services_, id);
+    });
+    connect(&option, &QAbstractButton::clicked, this, [this, id, &option] {
+        if (sampleShownFor_ == &option) {
+            sampleShownFor_ = nullptr;
+            return;
+        }
+        OnClick(state_, *services_, id);
+    });
 }
 
 // The start button is disabled exactly while a game runs.

@@ -3,6 +3,7 @@
 // tick to the engine.
 #pragma once
 
+#include <QAbstractButton>
 #include <QTimer>
 #include <QWidget>
 #include <filesystem>
@@ -15,6 +16,7 @@
 namespace drill {
 
 class QtServices;
+
 
 class Form1 : public QWidget {
 public:
@@ -43,12 +45,15 @@ private:
     void BuildControls();
     void SetFocusOrder();
     void WireEvents();
+    void WireOption(QAbstractButton& option, ControlId id);
     bool GameRunning() const;
 
     DrillState state_{};
     ControlSet controls_;
     QTimer* timer1_;
     QTimer* recordRetry_;
+    // The option whose selection has just shown its sample.
+    QAbstractButton* sampleShownFor_ = nullptr;
     std::unique_ptr<QtServices> services_;
 };
 

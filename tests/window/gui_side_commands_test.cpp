@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
@@ -88,6 +89,28 @@ TEST_F(SideCommands, CheckBoxWidensToTheRecordPanelAndNarrowsAgain) {
     EXPECT_FALSE(Checked(Of(Name::Check1)));
     EXPECT_EQ(form->width(), 671);
     EXPECT_EQ(form->height(), 568);
+}
+
+// An assistive technology's toggle action changes the box's state without a
+// click; the panel follows all the same. An option selected without a click
+// (the same kind of action) shows its sample too.
+TEST_F(SideCommands, TheRecordPanelAndTheRangesFollowAnAssistiveTechnology) {
+    const auto toggle = [this](ControlId id) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(form->Control(id));
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(a->actionInterface(), nullptr);
+        a->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    };
+    toggle(Of(Name::Check1));
+    EXPECT_TRUE(Checked(Of(Name::Check1)));
+    EXPECT_EQ(form->width(), 925);
+    toggle(Of(Name::Check1));
+    EXPECT_FALSE(Checked(Of(Name::Check1)));
+    EXPECT_EQ(form->width(), 671);
+
+    qobject_cast<QAbstractButton*>(form->Control(Option1(3)))->setChecked(true);
+    EXPECT_EQ(Caption(*form, Command3(0)), Q(u"７５０５"));
+    EXPECT_EQ(Caption(*form, Command3(1)), Q(u"７６９５"));
 }
 
 TEST_F(SideCommands, EraseButtonTakesClicksOnlyWhileThePanelShows) {
