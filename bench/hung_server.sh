@@ -6,8 +6,6 @@
 # first frame. A benchmark, not a test: it prints and asserts nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${BUILD_DIR:-build}
-cmake --build "$build" --target bench_hung_server oto >/dev/null
-bench=$(realpath "$build/bench/bench_hung_server")
-cd "$build/run"
+source bench/in_run_folder.sh
+in_run_folder bench_hung_server
 QT_QPA_PLATFORM=offscreen "$bench" "$@" 2> >(grep -v -e propagateSizeHints -e XDG_RUNTIME_DIR >&2)

@@ -11,11 +11,8 @@
 # A benchmark, not a test: it prints and asserts nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${BUILD_DIR:-build}
-cmake --build "$build" --target bench_window_waits oto >/dev/null
-bench=$(realpath "$build/bench/bench_window_waits")
-# From the run folder, so that the cues are found and played.
-cd "$build/run"
+source bench/in_run_folder.sh
+in_run_folder bench_window_waits
 utc_hour=$((10#$(date -u +%H)))
 for local_hour in 3 12 21; do
   shift_hours=$(( (local_hour - utc_hour + 36) % 24 - 12 ))  # -12..11
