@@ -19,9 +19,10 @@ void PrepareApplication();
 // entry's id.
 void SetProgramIdentity();
 
-// The icon built into the program as the window icon. Handing it to the
-// display is work the first frame need not wait for, so the program sets it
-// once the window has shown.
+// The icon built into the program as the window icon. Set before the window
+// shows: where Qt draws the title bar itself (Wayland without the
+// compositor's decorations), the bar is painted with the first frame and
+// not again for an icon that comes later.
 void UseWindowIcon();
 
 }  // namespace drill

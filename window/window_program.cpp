@@ -23,11 +23,9 @@ WindowProgram::WindowProgram(int& argc, char** argv) : app_(argc, argv) {
 
 void ShowWindow(Form1& window) {
     // Parented to the window, so that it goes with it.
-    auto* watch = new FirstFrameWatch(window, [&window] {
-        UseWindowIcon();
-        window.LoadSoundOutput();
-    });
+    auto* watch = new FirstFrameWatch(window, [&window] { window.LoadSoundOutput(); });
     watch->setParent(&window);
+    UseWindowIcon();
     window.show();
 }
 

@@ -5,6 +5,7 @@
 #     errors, so its output is read), appstreamcli validate --no-net passes
 #     with no W: or E: line;
 #   - --version and --help answer with no display at all;
+#   - the running window's WM_CLASS class is the entry's StartupWMClass;
 #   - started from another folder (working directory = a fresh home, as a
 #     desktop menu starts it), the program loads its installed sound module,
 #     and a click on the start button plays the start cue from the installed
@@ -30,7 +31,7 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 ok() { echo "ok: $*"; }
 
-for tool in desktop-file-validate appstreamcli strace Xvfb xdotool xdpyinfo; do
+for tool in desktop-file-validate appstreamcli strace Xvfb xdotool xdpyinfo xprop; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
 
@@ -110,6 +111,13 @@ if [ -z "$window" ]; then
   fail "no window appeared"
 else
   sleep 0.5
+  # The shell matches a window to its menu entry by the class of WM_CLASS.
+  wm_class=$(DISPLAY=$display xprop -id "$window" WM_CLASS)
+  window_class=$(sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\([^"]*\)"$/\1/p' <<<"$wm_class")
+  entry_class=$(sed -n 's/^StartupWMClass=//p' "$prefix/share/applications/$app_id.desktop")
+  [ -n "$window_class" ] && [ "$window_class" = "$entry_class" ] &&
+    ok "the window's class '$window_class' is the entry's StartupWMClass" ||
+    fail "$wm_class against StartupWMClass=$entry_class"
   DISPLAY=$display xdotool mousemove --window "$window" "$kStartX" "$kStartY" click 1
   sleep 1
 fi

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <utility>
 #include <unistd.h>
 
 #include "engine/game_constants.h"
@@ -64,6 +65,16 @@ std::optional<std::vector<std::uint8_t>> ReadBytes(const std::filesystem::path& 
 void WriteBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+EventSpy::EventSpy(QWidget& widget, QEvent::Type type, std::function<void()> seen)
+    : QObject(&widget), type_(type), seen_(std::move(seen)) {
+    widget.installEventFilter(this);
+}
+
+bool EventSpy::eventFilter(QObject* /*watched*/, QEvent* event) {
+    if (event->type() == type_) seen_();
+    return false;
 }
 
 std::unique_ptr<Form1> OpenWindow(const std::filesystem::path& folder) {

@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QEvent>
 #include <QMessageBox>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
 #include <ostream>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,6 +55,18 @@ public:
 
 private:
     std::filesystem::path previous_;
+};
+
+// Calls `seen` for each event of one type that reaches a widget, before the
+// widget itself handles it.
+class EventSpy final : public QObject {
+public:
+    EventSpy(QWidget& widget, QEvent::Type type, std::function<void()> seen);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QEvent::Type type_;
+    std::function<void()> seen_;
 };
 
 // The folder of the built program, with oto/ beside it.

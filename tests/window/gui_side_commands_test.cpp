@@ -92,23 +92,39 @@ TEST_F(SideCommands, CheckBoxWidensToTheRecordPanelAndNarrowsAgain) {
 }
 
 // An assistive technology's toggle action changes the box's state without a
-// click; the panel follows all the same. An option selected without a click
-// (the same kind of action) shows its sample too.
+// click; the panel follows all the same, and a click or an action resizes
+// the window once. An option selected through the same action shows its
+// sample too.
 TEST_F(SideCommands, TheRecordPanelAndTheRangesFollowAnAssistiveTechnology) {
     const auto toggle = [this](ControlId id) {
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(form->Control(id));
         ASSERT_NE(a, nullptr);
         ASSERT_NE(a->actionInterface(), nullptr);
+        ASSERT_TRUE(a->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::toggleAction()));
         a->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    };
+    int resizes = 0;
+    const EventSpy spy(*form, QEvent::Resize, [&resizes] { ++resizes; });
+    const auto expectWidth = [&](int width) {
+        QCoreApplication::processEvents();
+        EXPECT_EQ(form->width(), width);
+        EXPECT_EQ(resizes, 1);
+        resizes = 0;
     };
     toggle(Of(Name::Check1));
     EXPECT_TRUE(Checked(Of(Name::Check1)));
-    EXPECT_EQ(form->width(), 925);
+    expectWidth(925);
     toggle(Of(Name::Check1));
     EXPECT_FALSE(Checked(Of(Name::Check1)));
-    EXPECT_EQ(form->width(), 671);
+    expectWidth(671);
+    Click(*form, Of(Name::Check1));
+    expectWidth(925);
+    Click(*form, Of(Name::Check1));
+    expectWidth(671);
 
-    qobject_cast<QAbstractButton*>(form->Control(Option1(3)))->setChecked(true);
+    toggle(Option1(3));
+    EXPECT_TRUE(Checked(Option1(3)));
     EXPECT_EQ(Caption(*form, Command3(0)), Q(u"７５０５"));
     EXPECT_EQ(Caption(*form, Command3(1)), Q(u"７６９５"));
 }

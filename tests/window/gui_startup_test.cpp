@@ -6,6 +6,8 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+#include <QTest>
+#include <QWindow>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -15,6 +17,7 @@
 #include "engine/texts.h"
 #include "tests/window/gui_harness.h"
 #include "window/app_setup.h"
+#include "window/window_program.h"
 #include "engine/layout_table.h"
 
 namespace drill::gui {
@@ -123,7 +126,24 @@ TEST_F(StartUp, ARecordThatCannotBeWrittenIsShownAndLeftAsItIs) {
     }
 }
 
-// The pixels built into the program are the icon's PNGs, size by size.
+// Where Qt draws the title bar itself, it draws it with the first frame and
+// not again for an icon that comes later: the window has its icon by then.
+TEST(WindowIcon, IsSetBeforeTheFirstFrame) {
+    QGuiApplication::setWindowIcon(QIcon());  // as a new program starts
+    TempFolder folder;
+    Form1 form(folder.Path());
+    std::optional<bool> iconAtFirstPaint;
+    EventSpy spy(form, QEvent::Paint, [&] {
+        if (!iconAtFirstPaint) iconAtFirstPaint = !form.windowHandle()->icon().isNull();
+    });
+    ShowWindow(form);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QTest::qWait(50);
+    ASSERT_TRUE(iconAtFirstPaint.has_value());
+    EXPECT_TRUE(*iconAtFirstPaint);
+}
+
+// The icon built into the program is its PNGs, size by size.
 TEST(WindowIcon, IsTheInstalledPictureAtEachTitleBarSize) {
     UseWindowIcon();
     const QIcon icon = QGuiApplication::windowIcon();
