@@ -48,6 +48,32 @@ pa_sample_format_t PulseFormat(SampleFormat::Type type) {
     return PA_SAMPLE_INVALID;
 }
 
+// The role of the cues: part of the game, so a desktop mixes them with the
+// game's own volume ("event" is the desktop's alerts, which a user may
+// silence without meaning the game).
+constexpr char kCueRole[] = "game";
+constexpr char kCueStreamName[] = "cue";
+
+// A connection named for the program, with the id and the icon that a
+// desktop's mixer shows beside its streams.
+pa_context* NewContext(pa_mainloop_api* api) {
+    pa_proplist* props = pa_proplist_new();
+    pa_proplist_sets(props, PA_PROP_APPLICATION_NAME, install::kProgramName);
+    pa_proplist_sets(props, PA_PROP_APPLICATION_ID, install::kAppId);
+    pa_proplist_sets(props, PA_PROP_APPLICATION_ICON_NAME, install::kAppId);
+    pa_context* context = pa_context_new_with_proplist(api, install::kProgramName, props);
+    pa_proplist_free(props);
+    return context;
+}
+
+pa_stream* NewCueStream(pa_context* context, const pa_sample_spec& spec, const pa_channel_map& map) {
+    pa_proplist* props = pa_proplist_new();
+    pa_proplist_sets(props, PA_PROP_MEDIA_ROLE, kCueRole);
+    pa_stream* stream = pa_stream_new_with_proplist(context, kCueStreamName, &spec, &map, props);
+    pa_proplist_free(props);
+    return stream;
+}
+
 // The state of the connection, as the caller reads it.
 enum class Link : std::uint8_t {
     FirstConnecting,  // the first connection is still being made
@@ -174,7 +200,7 @@ private:
     void Connect() {
         DropContext();
         pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_);
-        context_ = pa_context_new(api, install::kProgramName);
+        context_ = NewContext(api);
         if (context_ == nullptr) {
             link_ = Link::Down;
             return;
@@ -231,7 +257,7 @@ private:
             Finished(cue.serial);
             return;
         }
-        stream_ = pa_stream_new(context_, "cue", &spec, &map);
+        stream_ = NewCueStream(context_, spec, map);
         if (stream_ == nullptr) {
             Finished(cue.serial);
             return;

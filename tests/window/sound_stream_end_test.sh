@@ -5,7 +5,8 @@
 # server. The server must report the removal of the cue's sink input while
 # the player is still running (its exit would remove the stream too), well
 # before the next cue could have replaced it.
-# Usage: sound_stream_end_test.sh <sound_cue_script> <run folder holding oto/> <servers script>
+# While it plays, the stream carries its role and the program's id and icon.
+# Usage: sound_stream_end_test.sh <sound_cue_script> <run folder holding oto/> <servers script> <app id>
 # Exits 77 (skipped) when no server can be started, unless CI=true: there
 # that is a failure.
 set -uo pipefail
@@ -13,6 +14,7 @@ set -uo pipefail
 player=$(realpath "$1")
 run_dir=$(realpath "$2")
 servers=$(realpath "$3")
+app_id=$4
 
 readonly kPlayerStaysMs=30000   # the player's life after the cue
 readonly kRemovalWaitTenths=150 # a generous wait for the removal: 15 s for a 0.78 s cue
@@ -51,7 +53,12 @@ done
 player_pid=$!
 
 seen=""
+listed=""
 for ((i = 0; i < kRemovalWaitTenths; i++)); do
+  # The stream's properties, read while it plays.
+  if [ -z "$listed" ] && grep -q "'new' on sink-input" "$work/events"; then
+    pactl list sink-inputs >"$work/inputs" 2>&1 && grep -q "^Sink Input #" "$work/inputs" && listed=yes
+  fi
   if grep -q "'remove' on sink-input" "$work/events"; then
     seen=yes
     break
@@ -66,4 +73,12 @@ echo "server events: $(grep sink-input "$work/events" | tr "\n" ";")"
 grep -q "'new' on sink-input" "$work/events" || { echo "FAIL: the cue's stream never reached the server"; exit 1; }
 [ -n "$seen" ] || { echo "FAIL: the cue's stream was not removed within $((kRemovalWaitTenths / 10)) s"; exit 1; }
 [ "$alive" = yes ] || { echo "FAIL: the stream went only with the player"; exit 1; }
+# A desktop places and mixes a stream by its role and its program: the
+# game's own volume, not the system's alerts.
+for property in 'media.role = "game"' 'application.id = "@APP_ID@"' 'application.icon_name = "@APP_ID@"'; do
+  property=${property//@APP_ID@/$app_id}
+  grep -qF "$property" "$work/inputs" 2>/dev/null ||
+    { echo "FAIL: the cue's stream has no $property:"; cat "$work/inputs" 2>/dev/null; exit 1; }
+done
+echo "the cue's stream carries its role and its program's id and icon"
 echo "the cue's stream was removed after the cue, with the player still running"

@@ -67,9 +67,11 @@ gtest_discover_tests(sound_window_tests
              TIMEOUT 120 LABELS sound)
 
 # A cue's stream is removed from the server once the cue has played, seen
-# through `pactl subscribe`. Skips (77) without a server, except under CI=true.
+# through `pactl subscribe`, and carries its role and the program's id while
+# it plays. Skips (77) without a server, except under CI=true.
 add_test(NAME sound_stream_end
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/sound_stream_end_test.sh
-          $<TARGET_FILE:sound_cue_script> ${DRILL_RUN_DIR} ${CMAKE_SOURCE_DIR}/scripts/private_servers.sh)
+          $<TARGET_FILE:sound_cue_script> ${DRILL_RUN_DIR} ${CMAKE_SOURCE_DIR}/scripts/private_servers.sh
+          ${DRILL_APP_ID})
 set_tests_properties(sound_stream_end PROPERTIES
   SKIP_RETURN_CODE 77 TIMEOUT 60 LABELS sound RUN_SERIAL TRUE)
