@@ -1,14 +1,16 @@
 #include "window/app_setup.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QDialogButtonBox>
-#include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
 #include <QProxyStyle>
+#include <QResource>
 #include <QString>
 
 #include "engine/install_layout.h"
@@ -17,8 +19,10 @@
 namespace drill {
 namespace {
 
-// One PNG per size, in a folder named for its side (window/CMakeLists.txt).
-constexpr char kIconResourceFolder[] = ":/icons";
+constexpr char kIconResourceFolder[] = ":/icons/";
+// Each file there is a square of ARGB32 pixels named for its side
+// (window/CMakeLists.txt).
+constexpr qsizetype kBytesPerPixel = 4;
 
 // The classic style with one order of a dialog's buttons on every desktop.
 // Each desktop's theme orders them its own way (GNOME's puts Cancel left,
@@ -57,11 +61,17 @@ void SetProgramIdentity() {
 
 void UseWindowIcon() {
     QIcon icon;
-    QDirIterator files(QString::fromLatin1(kIconResourceFolder), QDir::Files,
-                       QDirIterator::Subdirectories);
-    // Read by Qt's own PNG reader: naming the format spares loading the
-    // image plugins to ask each of them.
-    while (files.hasNext()) icon.addPixmap(QPixmap::fromImage(QImage(files.next(), "PNG")));
+    QDirIterator files(QString::fromLatin1(kIconResourceFolder));
+    while (files.hasNext()) {
+        const QString file = files.next();
+        bool named = false;
+        const int size = QFileInfo(file).baseName().toInt(&named);
+        const QByteArray pixels = QResource(file).uncompressedData();
+        if (!named || pixels.size() != qsizetype{size} * size * kBytesPerPixel) continue;
+        const QImage image(reinterpret_cast<const uchar*>(pixels.constData()), size, size,
+                           QImage::Format_ARGB32);
+        icon.addPixmap(QPixmap::fromImage(image));  // a copy of its own
+    }
     QGuiApplication::setWindowIcon(icon);
 }
 
