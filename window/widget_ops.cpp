@@ -6,6 +6,8 @@
 #include <QPalette>
 #include <QPushButton>
 
+#include "window/fonts.h"
+
 namespace drill {
 
 QColor ToQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
@@ -27,12 +29,12 @@ QString ShownLabelText(const QString& text) {
 
 void SetWidgetCaption(QWidget& w, const layout::ControlSpec& spec, const QString& text) {
     if (auto* label = qobject_cast<QLabel*>(&w)) {
-        label->setText(ShownLabelText(text));
+        label->setText(ShowableText(*label, ShownLabelText(text)));
         if (spec.sizing == layout::Sizing::ToText) FitLabelToText(*label, spec.align);
     } else if (auto* button = qobject_cast<QAbstractButton*>(&w)) {
-        button->setText(text);
+        button->setText(ShowableText(*button, text));
     } else if (auto* frame = qobject_cast<QGroupBox*>(&w)) {
-        frame->setTitle(text);
+        frame->setTitle(ShowableText(*frame, text));
     }
 }
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/texts.h"
+#include "tests/window/font_checks.h"
 #include "tests/window/gui_harness.h"
 #include "window/fonts.h"
 #include "engine/layout_table.h"
@@ -27,34 +28,6 @@ namespace {
 
 const QStringList kProportionalFaces{QStringLiteral("Monapo"), QStringLiteral("IPAPGothic")};
 const QStringList kFixedFaces{QStringLiteral("IPAGothic")};
-
-constexpr std::u16string_view kAsciiDigits = u"0123456789";
-constexpr std::u16string_view kWideDigits = u"０１２３４５６７８９";
-constexpr std::u16string_view kIdeographicSpace = u"\u3000";
-
-enum class Chain { Mapped, QtFallbacks };
-
-// The characters of text that the font cannot draw, in UTF-8. With Qt's
-// fallbacks, any installed face may supply a character; with the mapped
-// chain, one of the faces that the window maps the font's family to must
-// hold it as well: the face it resolved to, or one of its stand-ins.
-std::string Undrawable(const QFont& font, const QString& text, Chain chain = Chain::Mapped) {
-    const QFontMetrics metrics(font);
-    QStringList faces{QFontInfo(font).family()};
-    faces += QFont::substitutes(font.family());
-    QString missing;
-    for (const char32_t c : text.toStdU32String()) {
-        bool inChain = chain == Chain::QtFallbacks;
-        for (const QString& family : faces) {
-            if (inChain) break;
-            QFont face(font);
-            face.setFamilies({family});
-            inChain = QRawFont::fromFont(face).supportsCharacter(c);
-        }
-        if (!metrics.inFontUcs4(c) || !inChain) missing += QString::fromUcs4(&c, 1);
-    }
-    return missing.toStdString();
-}
 
 // How much ink the text leaves, drawn black on white in the font. Bold shows
 // as more ink; Qt reports the weight of the face it found, and a bold made
@@ -127,20 +100,7 @@ TEST_F(Fonts, EveryDesignCaptionIsDrawableInItsControlsFont) {
 }
 
 TEST_F(Fonts, EveryTextShownAtRunTimeIsDrawableWhereItShows) {
-    const std::pair<ControlId, std::vector<std::u16string_view>> shown[] = {
-        {Of(Name::Label7),
-         {texts::kStartPrompt, texts::kPerfect, texts::kScorePrefix, texts::kScoreSuffix, kAsciiDigits}},
-        {Of(Name::Label12), {texts::kQuestionOpen, texts::kQuestionClose, kAsciiDigits}},
-        {Command3(0),
-         {kWideDigits, kIdeographicSpace, u"１２", u"７２", u"２３５", u"７５０５", u"２", u"３"}},
-        {Command3(1),
-         {kWideDigits, kIdeographicSpace, u"　９", u"５６", u"２１８", u"７６９５", u"５", u"９"}},
-        {Of(Name::Command4), {kAsciiDigits, u":"}},
-        {Of(Name::jikan), {kAsciiDigits, u":"}},
-        {jikan1(0), {kAsciiDigits, u":"}},
-        {Of(Name::namae), {texts::kErasedDate, kAsciiDigits, u"/"}},
-    };
-    for (const auto& [id, list] : shown) {
+    for (const auto& [id, list] : RunTimeTexts()) {
         for (const std::u16string_view text : list) {
             EXPECT_EQ(Undrawable(form->Control(id)->font(), Q(text)), "") << Q(text).toStdString();
         }
@@ -148,6 +108,18 @@ TEST_F(Fonts, EveryTextShownAtRunTimeIsDrawableWhereItShows) {
     // The title bar is drawn by the window system in a face of its own; the
     // window's font stands for a Japanese one.
     EXPECT_EQ(Undrawable(form->font(), Q(texts::kWindowCaption)), "");
+}
+
+// A date byte that no code page maps reads as the replacement character,
+// which the stand-in faces lack: another installed face draws it.
+TEST_F(Fonts, AReplacementCharacterInTheDateIsDrawnFromAnotherFace) {
+    form.reset();
+    auto record = RecordOf("2024/05/01", 95);
+    record[5] = 0x80;
+    auto shown = OpenWithRecordPanel(record);
+    const QString date = Caption(*shown, Of(Name::namae));
+    EXPECT_EQ(date.toStdString(), "2024/\uFFFD5/01");
+    EXPECT_EQ(Undrawable(shown->Control(Of(Name::namae))->font(), date, Chain::QtFallbacks), "");
 }
 
 TEST_F(Fonts, TheEraseBoxTextIsDrawableInTheBoxsFont) {

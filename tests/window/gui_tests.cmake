@@ -13,6 +13,7 @@ add_executable(gui_tests
   gui_record_lock_test.cpp
   gui_exit_test.cpp
   gui_fonts_test.cpp
+  font_checks.cpp
   gui_pixels_test.cpp
   gui_language_test.cpp
   gui_focus_test.cpp)
@@ -31,3 +32,28 @@ gtest_discover_tests(gui_tests
   PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
              ENVIRONMENT_MODIFICATION "XDG_DATA_HOME=set:${DRILL_TEST_DATA_HOME}"
              TIMEOUT 120 LABELS gui)
+
+# The window where none of the Japanese stand-in faces is installed but
+# another Japanese face is, with and without a Latin face that holds the
+# replacement character: each in a font set of its own.
+add_executable(font_fallback_tests gui_main.cpp gui_harness.cpp font_checks.cpp font_fallback_test.cpp)
+target_link_libraries(font_fallback_tests PRIVATE drill_window Qt6::Test GTest::gtest)
+target_compile_definitions(font_fallback_tests PRIVATE DRILL_RUN_DIR="${DRILL_RUN_DIR}")
+set(noto_serif_cjk /usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc
+                   /usr/share/fonts/opentype/noto/NotoSerifCJK-Bold.ttc)
+set(dejavu_sans /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+                /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+foreach(set IN ITEMS with_latin japanese_only)
+  if(set STREQUAL "with_latin")
+    set(files ${noto_serif_cjk} ${dejavu_sans})
+    set(filter "NoStandIn.EveryTextIsDrawnInTheInstalledJapaneseFace:NoStandIn.AReplacementCharacterIsDrawnFromTheFaceThatHoldsIt")
+  else()
+    set(files ${noto_serif_cjk})
+    set(filter "NoStandIn.AReplacementCharacterThatNoFaceHoldsShowsAsAQuestionMark")
+  endif()
+  add_test(NAME font_fallback.${set}
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/with_fonts.sh ${files}
+            -- $<TARGET_FILE:font_fallback_tests> --gtest_filter=${filter})
+  set_tests_properties(font_fallback.${set} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120 LABELS gui)
+endforeach()
