@@ -26,3 +26,15 @@ foreach(desktop GNOME XFCE KDE unset)
   set_tests_properties(desktop_box.${desktop} PROPERTIES
     ENVIRONMENT_MODIFICATION "${environment}" SKIP_RETURN_CODE 77 TIMEOUT 60 LABELS gui)
 endforeach()
+
+# The window under a Wayland compositor (weston, headless), where Qt draws
+# the title bar itself: the client area as under X11, the icon in the bar
+# with no input. Skips (77) where the tools are missing, except under CI=true.
+add_executable(title_bar_check title_bar_check.cpp)
+target_link_libraries(title_bar_check PRIVATE Qt6::Gui)
+add_test(NAME wayland_startup
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/wayland_startup_test.sh
+          $<TARGET_FILE:suujinomori> ${CMAKE_SOURCE_DIR}/scripts/private_servers.sh
+          $<TARGET_FILE:title_bar_check>)
+set_tests_properties(wayland_startup PROPERTIES
+  SKIP_RETURN_CODE 77 TIMEOUT 60 LABELS gui RUN_SERIAL TRUE)
