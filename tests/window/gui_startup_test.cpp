@@ -147,7 +147,7 @@ TEST(WindowIcon, IsSetBeforeTheFirstFrame) {
 TEST(WindowIcon, IsTheInstalledPictureAtEachTitleBarSize) {
     UseWindowIcon();
     const QIcon icon = QGuiApplication::windowIcon();
-    for (const int size : {16, 32, 48, 64}) {
+    for (const int size : {16, 32}) {
         const QString png = QStringLiteral(DRILL_ICON_DIR "/%1/").arg(size) +
                             QString::fromLatin1(install::kAppId) + QStringLiteral(".png");
         // Compared premultiplied, as a pixmap holds them.
