@@ -52,9 +52,15 @@ kill "$game_pid"; wait "$game_pid" 2>/dev/null; game_pid=""
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 readonly socket=wayland-test
-# The headless backend's default renderer draws nothing; screenshots need
-# --debug.
-weston --backend=headless-backend.so --use-pixman --debug --idle-time=0 --socket="$socket" \
+# The headless backend's default renderer draws nothing, so pixman draws;
+# screenshots need --debug. Newer weston names the backend and the renderer
+# without the module file (Debian 13's), older only with it (Debian 12's).
+if weston --help 2>&1 | grep -q -- "--renderer"; then
+  headless=(--backend=headless --renderer=pixman)
+else
+  headless=(--backend=headless-backend.so --use-pixman)
+fi
+weston "${headless[@]}" --debug --idle-time=0 --socket="$socket" \
   --width="${kScreen%x*}" --height="${kScreen#*x}" >"$work/weston.log" 2>&1 &
 weston_pid=$!
 for ((i = 0; i < 50; i++)); do
