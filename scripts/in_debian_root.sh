@@ -44,15 +44,17 @@ host_mirror() {
   local host_codename
   host_codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
   {
-    [ -f /etc/apt/sources.list.d/debian.sources ] &&
+    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
       awk -v want="$host_codename" '
-        /^[[:space:]]*$/ { if (ok && uri) { print uri; exit } ok = 0; uri = ""; next }
+        /^[[:space:]]*$/ { if (ok && uri) exit; ok = 0; uri = ""; next }
         tolower($1) == "uris:"   { uri = $2 }
         tolower($1) == "suites:" { for (i = 2; i <= NF; i++) if ($i == want) ok = 1 }
         END { if (ok && uri) print uri }' /etc/apt/sources.list.d/debian.sources
-    [ -f /etc/apt/sources.list ] &&
+    fi
+    if [ -f /etc/apt/sources.list ]; then
       sed -nE "s@^deb[[:space:]]+(\[[^]]*\][[:space:]]+)?([^[:space:]]+)[[:space:]]+$host_codename[[:space:]].*@\2@p" \
         /etc/apt/sources.list
+    fi
   } | head -n 1
 }
 
