@@ -18,10 +18,8 @@ stopwatch runs, and a perfect game may set a new best time.
 Six number ranges, from up to five to four digits. The window is written in
 Japanese hiragana.")
 
-# The release the package is built on and for (deb12, deb13), set by
-# scripts/build-deb.sh: it ends the version, so that each release's package
-# has a name of its own and the newer release's sorts higher.
-set(DRILL_DEBIAN_RELEASE "" CACHE STRING "Debian release tag of the package version (deb12, deb13)")
+# The release ends the version, so that each release's package has a name
+# of its own and the newer release's sorts higher.
 if(DRILL_DEBIAN_RELEASE)
   set(CPACK_DEBIAN_PACKAGE_VERSION ${PROJECT_VERSION}+${DRILL_DEBIAN_RELEASE})
 endif()
