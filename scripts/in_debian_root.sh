@@ -72,7 +72,6 @@ refresh_root() {
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends --no-remove debootstrap
   fi
   echo "in_debian_root.sh: making a $codename root from $mirror"
-  mkdir -p "$cache"
   rm -rf -- "$cache/root.new"
   debootstrap --variant=minbase --include=git,ca-certificates "$codename" "$cache/root.new" "$mirror" \
     >"$cache/debootstrap.log" 2>&1 || { tail -n 20 "$cache/debootstrap.log" >&2; exit 1; }
@@ -81,7 +80,13 @@ refresh_root() {
   date -u +%FT%TZ >"$cache/made"
 }
 
+# One run at a time may make the root, and never while another works on it:
+# the lock is exclusive for the refresh, shared for the run.
+mkdir -p "$cache"
+exec 9>"$cache/lock"
+flock 9
 refresh_root
+flock -s 9
 mkdir -p "$cache/archives/partial"
 
 run=$(mktemp -d "$cache_base/run.XXXXXX")
