@@ -34,7 +34,9 @@ fi
 
 checkout=$(git -C "$(dirname "$0")/.." rev-parse --show-toplevel)
 cache_base=$(realpath -m "${DEBIAN_ROOT_CACHE:-/var/cache/suujinomori-ci}")
-[ "$cache_base" != / ] || { echo "in_debian_root.sh: the cache cannot be /" >&2; exit 2; }
+# The clean-up reads /proc/self/mounts, where blanks are escaped: none here.
+[[ $cache_base != / && $cache_base != *[[:space:]]* ]] ||
+  { echo "in_debian_root.sh: the cache cannot be / or have blanks in its path" >&2; exit 2; }
 cache=$cache_base/$codename
 readonly max_age_days=7
 
