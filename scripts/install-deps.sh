@@ -2,7 +2,9 @@
 # Installs the Debian packages that building, running and testing need,
 # skipping those already present. Usage: install-deps.sh [GROUP...]
 # Each group is a list in scripts/packages/<GROUP>.txt; "build" is always
-# included. Runs apt-get as root, or through sudo where `sudo -n true` works;
+# included. The lists name Debian 12's packages; where a release names one
+# otherwise, scripts/packages/<codename>.names (the codename from
+# /etc/os-release) gives the name there. Runs apt-get as root, or through sudo where `sudo -n true` works;
 # otherwise prints the command to run as root and stops (exit 1).
 # Nothing installed is ever removed or replaced (--no-remove). The sound
 # server (group sound-server) goes in a call of its own: where it cannot sit
@@ -21,6 +23,15 @@ is_separate() {
   return 1
 }
 
+# This release's names for packages that the lists name otherwise.
+declare -A renamed=()
+release=$(. /etc/os-release && echo "${VERSION_CODENAME:-${VERSION_ID:-}}")
+if [ -n "$release" ] && [ -f "$here/packages/$release.names" ]; then
+  while read -r from to _; do
+    [ -n "$from" ] && [ "${from:0:1}" != "#" ] && renamed[$from]=$to
+  done <"$here/packages/$release.names"
+fi
+
 # missing_of GROUP...: the packages of the groups not yet installed.
 missing_of() {
   local g list line p
@@ -29,6 +40,7 @@ missing_of() {
     while read -r line; do
       line=${line%%#*}
       for p in $line; do
+        p=${renamed[$p]:-$p}
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || echo "$p"
       done
     done <"$list"

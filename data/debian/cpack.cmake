@@ -18,6 +18,11 @@ stopwatch runs, and a perfect game may set a new best time.
 Six number ranges, from up to five to four digits. The window is written in
 Japanese hiragana.")
 
+# The release ends the version, so that each release's package has a name
+# of its own and the newer release's sorts higher.
+if(DRILL_DEBIAN_RELEASE)
+  set(CPACK_DEBIAN_PACKAGE_VERSION ${PROJECT_VERSION}+${DRILL_DEBIAN_RELEASE})
+endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

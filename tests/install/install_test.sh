@@ -2,8 +2,8 @@
 # Installs the build into a temporary prefix and checks the installed program:
 #   - every file lands where the layout puts it;
 #   - desktop-file-validate prints no error or warning (it exits 0 even on
-#     errors, so its output is read), appstreamcli validate --no-net passes
-#     with no W: or E: line;
+#     errors, so its output is read); appstreamcli validate --no-net reports
+#     no error, warning or info but those its release is known to give;
 #   - --version and --help answer with no display at all;
 #   - the running window's WM_CLASS class is the entry's StartupWMClass;
 #   - started from another folder (working directory = a fresh home, as a
@@ -70,14 +70,32 @@ else
   ok "desktop entry: no error, no warning"
 fi
 
+# What appstreamcli may report, by release, and why each cannot be cleared.
+# Every other info, warning or error fails; pedantic notes are not shown.
+declare -A allowed_appstream=(
+  # 0.16 does not know <developer id=...>, the form 1.0 asks for in place of
+  # the <developer_name> it calls deprecated.
+  [bookworm]="I:unknown-tag"
+  # No homepage exists; 1.0 asks for one, and a made-up address would be worse.
+  [trixie]="W:url-homepage-missing"
+)
+release=$(. /etc/os-release && echo "${VERSION_CODENAME:-${VERSION_ID:-unknown}}")
+allowed=" ${allowed_appstream[$release]:-} "
 appstream_out=$(appstreamcli validate --no-net "$prefix/share/metainfo/$app_id.metainfo.xml" 2>&1)
 appstream_rc=$?
 echo "$appstream_out"
-[ "$appstream_rc" -eq 0 ] || fail "appstreamcli validate exited $appstream_rc"
-if grep -Eq '^[[:space:]]*[WE]:' <<<"$appstream_out"; then
-  fail "appstreamcli reports a W: or E: line"
+echo "appstreamcli on $release, allowed:${allowed% }"
+grep -Eq '^.*Validation (was successful|failed)' <<<"$appstream_out" ||
+  fail "appstreamcli printed no verdict"
+# An issue line reads "L: ID:LINE: TAG [DETAIL]".
+unexpected=$(sed -nE 's/^([EWI]): [^:]+:[^:]*: ([a-z0-9-]+).*/\1:\2/p' <<<"$appstream_out" |
+  while read -r issue; do [[ $allowed == *" $issue "* ]] || echo "$issue"; done)
+if [ -n "$unexpected" ]; then
+  fail "appstreamcli reports what this release does not allow: $(tr '\n' ' ' <<<"$unexpected")"
+elif [ "$appstream_rc" -ne 0 ] && [[ $allowed != *" W:"* ]]; then
+  fail "appstreamcli validate exited $appstream_rc"
 else
-  ok "metainfo: exit 0, no W: or E: line"
+  ok "metainfo: nothing beyond the allowed issues of $release"
 fi
 
 # --- --version and --help with no display
