@@ -8,7 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh l10n package
 build=${BUILD_DIR:-build-deb}
-release=deb$(. /etc/os-release && echo "${VERSION_ID%%.*}")
+source scripts/debian_release.sh
+release=deb$(debian_major)
 [ "$release" != deb ] || { echo "build-deb.sh: no VERSION_ID in /etc/os-release" >&2; exit 1; }
 rm -f "$build"/*.deb
 # Every hardening flag Debian knows, binding at load time included.

@@ -33,6 +33,7 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 
 checkout=$(git -C "$(dirname "$0")/.." rev-parse --show-toplevel)
+source "$checkout/scripts/debian_release.sh"
 cache_base=$(realpath -m "${DEBIAN_ROOT_CACHE:-/var/cache/suujinomori-ci}")
 # The clean-up reads /proc/self/mounts, where blanks are escaped: none here.
 [[ $cache_base != / && $cache_base != *[[:space:]]* ]] ||
@@ -44,7 +45,7 @@ readonly max_age_days=7
 # (deb822 .sources first, then the one-line sources.list).
 host_mirror() {
   local host_codename
-  host_codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+  host_codename=$(debian_codename)
   {
     if [ -f /etc/apt/sources.list.d/debian.sources ]; then
       awk -v want="$host_codename" '

@@ -4,8 +4,9 @@
 # Each group is a list in scripts/packages/<GROUP>.txt; "build" is always
 # included. The lists name Debian 12's packages; where a release names one
 # otherwise, scripts/packages/<codename>.names (the codename from
-# /etc/os-release) gives the name there. Runs apt-get as root, or through sudo where `sudo -n true` works;
-# otherwise prints the command to run as root and stops (exit 1).
+# /etc/os-release) gives the name there. Runs apt-get as root, or through
+# sudo where `sudo -n true` works; otherwise prints the command to run as
+# root and stops (exit 1).
 # Nothing installed is ever removed or replaced (--no-remove). The sound
 # server (group sound-server) goes in a call of its own: where it cannot sit
 # beside the desktop's own sound server, that call fails alone, a note says
@@ -25,7 +26,8 @@ is_separate() {
 
 # This release's names for packages that the lists name otherwise.
 declare -A renamed=()
-release=$(. /etc/os-release && echo "${VERSION_CODENAME:-${VERSION_ID:-}}")
+source "$here/debian_release.sh"
+release=$(debian_codename)
 if [ -n "$release" ] && [ -f "$here/packages/$release.names" ]; then
   while read -r from to _; do
     [ -n "$from" ] && [ "${from:0:1}" != "#" ] && renamed[$from]=$to

@@ -79,7 +79,9 @@ declare -A allowed_appstream=(
   # No homepage exists; 1.0 asks for one, and a made-up address would be worse.
   [trixie]="W:url-homepage-missing"
 )
-release=$(. /etc/os-release && echo "${VERSION_CODENAME:-${VERSION_ID:-unknown}}")
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/debian_release.sh"
+release=$(debian_codename)
+release=${release:-unknown}
 allowed=" ${allowed_appstream[$release]:-} "
 appstream_out=$(appstreamcli validate --no-net "$prefix/share/metainfo/$app_id.metainfo.xml" 2>&1)
 appstream_rc=$?

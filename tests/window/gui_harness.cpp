@@ -68,7 +68,7 @@ void WriteBytes(const std::filesystem::path& file, const std::vector<std::uint8_
 }
 
 EventSpy::EventSpy(QWidget& widget, QEvent::Type type, std::function<void()> seen)
-    : QObject(&widget), type_(type), seen_(std::move(seen)) {
+    : type_(type), seen_(std::move(seen)) {
     widget.installEventFilter(this);
 }
 

@@ -58,10 +58,12 @@ private:
 };
 
 // Calls `seen` for each event of one type that reaches a widget, before the
-// widget itself handles it.
+// widget itself handles it, for as long as the spy lives.
 class EventSpy final : public QObject {
 public:
     EventSpy(QWidget& widget, QEvent::Type type, std::function<void()> seen);
+    EventSpy(const EventSpy&) = delete;
+    EventSpy& operator=(const EventSpy&) = delete;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -40,14 +40,14 @@ constexpr qint64 kSecondStartMs = 31'000;
 
 // When a widget first paints after a moment, and what it showed: here, when
 // the question label first paints question (1).
-class PaintWatch final : public QObject {
+class PaintWatch {
 public:
-    PaintWatch(QWidget& widget, const QElapsedTimer& clock) : widget_(widget), clock_(clock) {
-        widget_.installEventFilter(this);
-    }
-    ~PaintWatch() override { widget_.removeEventFilter(this); }
-    PaintWatch(const PaintWatch&) = delete;
-    PaintWatch& operator=(const PaintWatch&) = delete;
+    PaintWatch(QWidget& widget, const QElapsedTimer& clock)
+        : spy_(widget, QEvent::Paint, [this, &widget, &clock] {
+              if (paintedAt_) return;
+              const auto* label = qobject_cast<const QLabel*>(&widget);
+              if (!text_ || (label != nullptr && label->text() == *text_)) paintedAt_ = clock.elapsed();
+          }) {}
 
     // Only paints showing this text count, from now on.
     void Expect(std::optional<QString> text) {
@@ -56,19 +56,10 @@ public:
     }
     std::optional<qint64> PaintedAt() const { return paintedAt_; }
 
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == &widget_ && event->type() == QEvent::Paint && !paintedAt_) {
-            const auto* label = qobject_cast<const QLabel*>(&widget_);
-            if (!text_ || (label != nullptr && label->text() == *text_)) paintedAt_ = clock_.elapsed();
-        }
-        return false;
-    }
-
 private:
-    QWidget& widget_;
-    const QElapsedTimer& clock_;
     std::optional<QString> text_;
     std::optional<qint64> paintedAt_;
+    EventSpy spy_;  // last: what it calls reads the members above
 };
 
 void SettleUntil(const QElapsedTimer& clock, qint64 ms) {

@@ -75,8 +75,7 @@ grep -q "'new' on sink-input" "$work/events" || { echo "FAIL: the cue's stream n
 [ "$alive" = yes ] || { echo "FAIL: the stream went only with the player"; exit 1; }
 # A desktop places and mixes a stream by its role and its program: the
 # game's own volume, not the system's alerts.
-for property in 'media.role = "game"' 'application.id = "@APP_ID@"' 'application.icon_name = "@APP_ID@"'; do
-  property=${property//@APP_ID@/$app_id}
+for property in 'media.role = "game"' "application.id = \"$app_id\"" "application.icon_name = \"$app_id\""; do
   grep -qF "$property" "$work/inputs" 2>/dev/null ||
     { echo "FAIL: the cue's stream has no $property:"; cat "$work/inputs" 2>/dev/null; exit 1; }
 done
