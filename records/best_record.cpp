@@ -96,7 +96,7 @@ void EraseCommand(DrillState& s, Services& io) {
     s.bestRec.seconds = kErasedSeconds;
     // The erase replaces whatever write still waits, now or once the lock
     // is free.
-    WriteBestRecord(s, io, PendingWrite::Erase);
+    WriteErasedRecord(s, io);
     s.bestSeconds = kErasedSeconds;
     ShowBestTime(s, io);
     io.SetCaption(Of(Name::namae), texts::kErasedDate);

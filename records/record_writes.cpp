@@ -29,10 +29,10 @@ void KeepPendingWrite(DrillState& s, Services& io, PendingWrite kind) {
     io.ArmRecordRetry(kRecordRetryMs);
 }
 
-void WriteBestRecord(DrillState& s, Services& io, PendingWrite kind) {
+void WriteErasedRecord(DrillState& s, Services& io) {
     const RecordLockTry lock(io);
     if (!lock.Now()) {
-        KeepPendingWrite(s, io, kind);
+        KeepPendingWrite(s, io, PendingWrite::Erase);
         return;
     }
     s.recordSync.pending = PendingWrite::None;

@@ -39,9 +39,10 @@ void FinishPendingWrite(DrillState& s, Services& io);
 // the retry timer is armed.
 void KeepPendingWrite(DrillState& s, Services& io, PendingWrite kind);
 
-// Writes bestRec now when the lock can be had, dropping what waited; else
-// keeps it as the pending write.
-void WriteBestRecord(DrillState& s, Services& io, PendingWrite kind);
+// Writes the erased bestRec now when the lock can be had, dropping what
+// waited; else keeps it as the pending write. (The record update takes the
+// lock itself, since it reads the file before it saves.)
+void WriteErasedRecord(DrillState& s, Services& io);
 
 // The retry timer: completes the pending write when the lock is free, else
 // arms itself again.
