@@ -84,6 +84,13 @@ const ControlSpec& SpecOf(ControlId id);
 // button's left edge and this many pixels above its top edge.
 inline constexpr int kStackGap = 11;
 
+// The keyboard focus once a key has been pressed: a frame this thick, in
+// black, which stands out at least 4:1 against every face and background
+// it can lie on (the yellow answers 19.6:1, the green window 4.1:1, the
+// light faces and the question box's grey more than 12:1).
+inline constexpr Rgb kFocusFrameColor = kBlack;
+inline constexpr int kFocusFrameWidth = 3;
+
 // The client width for an outer width in twips: 10315 -> 671, 14115 -> 925.
 constexpr int ClientWidthForTwips(int outerTwips, int twipsPerPixel) {
     return (outerTwips - 2 * kFrameTwips) / twipsPerPixel;

@@ -19,6 +19,10 @@ namespace drill {
 
 enum class BoxButton : std::uint8_t { Ok, Cancel };
 
+// How a spoken announcement meets what the screen reader is saying: a
+// polite one waits its turn, an urgent one interrupts.
+enum class Urgency : std::uint8_t { Polite, Urgent };
+
 class Services {
 public:
     virtual ~Services() = default;
@@ -40,6 +44,11 @@ public:
     virtual bool IsSelected(ControlId c) = 0;
     // Interval of Timer1 in milliseconds; 0 stops it.
     virtual void SetTimerInterval(int ms) = 0;
+    // Gives the keyboard focus to a control.
+    virtual void SetFocus(ControlId c) = 0;
+    // Says a text through the desktop's screen reader, if one listens;
+    // nothing shows on the screen.
+    virtual void Announce(std::u16string_view text, Urgency urgency) = 0;
 
     // One pass of event processing: handles every pending event (clicks,
     // timer ticks, repaints), each handler to its end. When none is pending

@@ -10,6 +10,7 @@
 #include "engine/game_constants.h"
 #include "engine/question_generator.h"
 #include "engine/texts.h"
+#include "game/spoken_texts.h"
 #include "records/record_update.h"
 
 namespace drill {
@@ -44,12 +45,16 @@ void Judge(DrillState& s, Services& io) {
         ++s.correctCount;
         io.SetBackColor(Command3(s.correctButton), ColorRight);
         io.PlayCue(CueRight);
+        // Urgent, so that an answer given while the question is still
+        // being read is heard at once.
+        io.Announce(texts::kSaidRight, Urgency::Urgent);
     } else {
         // The bigger number is not revealed, and a timeout colours nothing.
         io.SetVisible(Of(Name::Line5), true);
         io.SetVisible(Of(Name::Line6), true);
         if (s.pickedButton != kNoButton) io.SetBackColor(Command3(s.pickedButton), ColorWrong);
         io.PlayCue(CueWrong);
+        io.Announce(s.pickedButton == kNoButton ? texts::kSaidTimeOut : texts::kSaidWrong, Urgency::Urgent);
     }
 }
 
@@ -60,7 +65,8 @@ void FinishGame(DrillState& s, Services& io, int questionCount) {
         io.SetCaption(Of(Name::Label7), texts::kPerfect);
         // Includes the pause after the last answer.
         s.gameSeconds = ElapsedSeconds(s.gameStart, io.ClockSeconds());
-        UpdateRecords(s, io);
+        const bool newBest = UpdateRecords(s, io);
+        io.Announce(PerfectSaid(texts::kPerfect, RoundSeconds(s.gameSeconds), newBest), Urgency::Polite);
         io.PlayCue(CuePerfect);
         return;
     }
@@ -71,6 +77,7 @@ void FinishGame(DrillState& s, Services& io, int questionCount) {
     line += NumberText(static_cast<int>(score));
     line += texts::kScoreSuffix;
     io.SetCaption(Of(Name::Label7), line);
+    io.Announce(line, Urgency::Polite);
     // Clears the highlight that an earlier perfect game left on the records.
     io.SetBackColor(Of(Name::jikan), ColorPlain);
     for (int i = 0; i < kTodayCount; ++i) io.SetBackColor(jikan1(i), ColorPlain);
@@ -103,11 +110,15 @@ void RunGame(DrillState& s, Services& io) {
         label += NumberText(i + 1);
         label += texts::kQuestionClose;
         io.SetCaption(Of(Name::Label12), label);
-        DrawQuestion(s, io);
+        const NumberPair pair = DrawQuestion(s, io);
         s.pickedButton = kNoButton;
         io.SetVisible(Of(Name::Shape1), false);
         io.SetVisible(Of(Name::Line5), false);
         io.SetVisible(Of(Name::Line6), false);
+        // The focus comes to the question once its numbers are on the
+        // buttons, so that a screen reader never reads the ones before.
+        io.SetFocus(Command3(0));
+        io.Announce(QuestionSaid(label, NumberCaption(pair.a), NumberCaption(pair.b)), Urgency::Polite);
         const float start = io.ClockSeconds();
         // Resets a click made outside the wait, so that it never counts.
         s.answered = 0;

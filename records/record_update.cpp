@@ -27,7 +27,7 @@ void ShowToday(DrillState& s, Services& io, int i) {
     io.SetCaption(jikan1(i), TimeText(s));
 }
 
-void UpdateBestTime(DrillState& s, Services& io) {
+bool UpdateBestTime(DrillState& s, Services& io) {
     // Read, compare and write under the lock, so that a better time that
     // another copy of the game saved meanwhile is never overwritten; what
     // waited for the lock goes first, so that the read never hides it.
@@ -39,7 +39,7 @@ void UpdateBestTime(DrillState& s, Services& io) {
     // Compared as float32: 45.3 does not beat a best time of 45.
     if (!(s.gameSeconds < static_cast<float>(s.bestSeconds))) {
         io.SetBackColor(Of(Name::jikan), ColorPlain);
-        return;
+        return false;
     }
     ShowNewBest(s, io, WholeSeconds(s.gameSeconds), io.TodayText());
     io.SetBackColor(Of(Name::jikan), ColorReady);
@@ -50,6 +50,7 @@ void UpdateBestTime(DrillState& s, Services& io) {
     } else {
         KeepPendingWrite(s, io, PendingWrite::Save);
     }
+    return true;
 }
 
 void UpdateTodaysFive(DrillState& s, Services& io) {
@@ -72,9 +73,10 @@ void UpdateTodaysFive(DrillState& s, Services& io) {
 
 }  // namespace
 
-void UpdateRecords(DrillState& s, Services& io) {
-    UpdateBestTime(s, io);
+bool UpdateRecords(DrillState& s, Services& io) {
+    const bool newBest = UpdateBestTime(s, io);
     UpdateTodaysFive(s, io);
+    return newBest;
 }
 
 }  // namespace drill

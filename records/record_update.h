@@ -6,6 +6,7 @@
 
 namespace drill {
 
-void UpdateRecords(DrillState& s, Services& io);
+// True when the game's time became the new best time.
+bool UpdateRecords(DrillState& s, Services& io);
 
 }  // namespace drill

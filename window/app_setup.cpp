@@ -10,10 +10,12 @@
 #include <QImage>
 #include <QPixmap>
 #include <QProxyStyle>
+#include <QStyleOption>
 #include <QResource>
 #include <QString>
 
 #include "engine/install_layout.h"
+#include "window/focus_frame.h"
 #include "window/fonts.h"
 
 namespace drill {
@@ -40,13 +42,26 @@ public:
         if (hint == SH_DialogButtonLayout) return QDialogButtonBox::WinLayout;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
+
+    // The focus, for every control, once a key has been pressed.
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if (element == PE_FrameFocusRect && KeysInUse()) {
+            DrawKeyboardFocusFrame(*painter, option->rect);
+            return;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
 };
 
 }  // namespace
 
 void UseClassicStyle() { QApplication::setStyle(new ClassicStyle); }
 
-void PrepareApplication() { QApplication::setFont(DesignFont(layout::kWindowFont)); }
+void PrepareApplication(QApplication& app) {
+    QApplication::setFont(DesignFont(layout::kWindowFont));
+    WatchForFirstKey(app);
+}
 
 void SetProgramIdentity() {
     const QString id = QString::fromLatin1(install::kAppId);

@@ -2,6 +2,8 @@
 // its QApplication: the program itself, the GUI tests and the benchmarks.
 #pragma once
 
+#include <QApplication>
+
 namespace drill {
 
 // The classic "Windows" style, which paints a button's face in exactly its
@@ -12,8 +14,9 @@ void UseClassicStyle();
 
 // After the QApplication is made: the window's own font as the
 // application's, so that the question box's kana come from the same face
-// as the window's. (Form1 installs the font stand-ins itself.)
-void PrepareApplication();
+// as the window's (Form1 installs the font stand-ins itself); the watch
+// for the first key, from which on the focus is drawn thick.
+void PrepareApplication(QApplication& app);
 
 // The program's identity for the desktop: names, version and the desktop
 // entry's id.

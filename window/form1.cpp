@@ -2,11 +2,13 @@
 
 #include <QAbstractButton>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <array>
 #include <utility>
 
 #include "engine/question_generator.h"
 #include "game/startup.h"
+#include "window/answer_keys.h"
 #include "window/control_factory.h"
 #include "game/event_wiring.h"
 #include "window/fonts.h"
@@ -17,16 +19,25 @@
 namespace drill {
 namespace {
 
-// The order of the Tab key. Of the option buttons only the selected one
-// takes the focus from Tab; the arrow keys move inside the group.
+// The order of the Tab key: from the start button straight to the two
+// answers, the quit button last, so that a child who plays by keyboard
+// never ends the program on the way to an answer. Of the option buttons
+// only the selected one takes the focus from Tab; the arrow keys move
+// inside the group. The stopwatch takes no focus: it is a display.
 constexpr std::array kFocusOrder{
-    Of(Name::Command1), Of(Name::Command4), Of(Name::Command5), Of(Name::Command2),
-    Command3(0),        Command3(1),        Of(Name::Check1),   Option1(2),
-    Option1(1),         Option1(0),         Option1(3),         Of(Name::Command6),
-    Option1(4),         Option1(5),
+    Of(Name::Command1), Command3(0), Command3(1), Of(Name::Check1),   Option1(2),
+    Option1(1),         Option1(0),  Option1(3),  Of(Name::Command6), Option1(4),
+    Option1(5),         Of(Name::Command2),       Of(Name::Command5),
 };
+constexpr ControlId kStopwatch = Of(Name::Command4);
 
 constexpr ControlId kStartButton = Of(Name::Command1);
+constexpr ControlId kLeftAnswer = Command3(0);
+constexpr ControlId kRightAnswer = Command3(1);
+
+QAbstractButton& Button(const ControlSet& controls, ControlId id) {
+    return *qobject_cast<QAbstractButton*>(controls.Widget(id));
+}
 
 // Tab enters the group of option buttons at the selected one: only it keeps
 // the Tab bit of its focus policy; a click or an arrow key still focuses the
@@ -53,6 +64,8 @@ Form1::Form1(std::filesystem::path programFolder, QWidget* parent)
     BuildControls();
     SetFocusOrder();
 
+    answerKeys_ = new AnswerKeys(Button(controls_, kLeftAnswer), Button(controls_, kRightAnswer), this);
+
     services_ = std::make_unique<QtServices>(*this, controls_, *timer1_, *recordRetry_,
                                              std::move(programFolder));
     WireEvents();
@@ -72,6 +85,18 @@ QTimer* Form1::Timer1() const { return timer1_; }
 
 void Form1::LoadSoundOutput() { services_->LoadSoundOutput(); }
 
+void Form1::keyPressEvent(QKeyEvent* event) {
+    if (answerKeys_->Answer(*event)) return;
+    QWidget::keyPressEvent(event);
+}
+
+bool Form1::focusNextPrevChild(bool next) {
+    // Backwards from the left answer, past the disabled start button, the
+    // focus would wrap round to the quit button: during a game it stays.
+    if (!next && GameRunning() && focusWidget() == controls_.Widget(kLeftAnswer)) return true;
+    return QWidget::focusNextPrevChild(next);
+}
+
 void Form1::closeEvent(QCloseEvent* event) {
     if (GameRunning()) Quit(*services_);
     event->accept();
@@ -88,6 +113,7 @@ void Form1::BuildControls() {
 }
 
 void Form1::SetFocusOrder() {
+    controls_.Widget(kStopwatch)->setFocusPolicy(Qt::NoFocus);
     for (std::size_t i = 1; i < kFocusOrder.size(); ++i) {
         setTabOrder(controls_.Widget(kFocusOrder[i - 1]), controls_.Widget(kFocusOrder[i]));
     }

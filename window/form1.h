@@ -15,6 +15,7 @@
 
 namespace drill {
 
+class AnswerKeys;
 class QtServices;
 
 
@@ -37,6 +38,9 @@ public:
     void LoadSoundOutput();
 
 protected:
+    // 1 and 2 answer, whichever control has the focus.
+    void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     // Closing during a game ends the program as the quit button does;
     // otherwise the window closes normally.
     void closeEvent(QCloseEvent* event) override;
@@ -54,6 +58,7 @@ private:
     QTimer* recordRetry_;
     // The option whose selection has just shown its sample.
     QAbstractButton* sampleShownFor_ = nullptr;
+    AnswerKeys* answerKeys_ = nullptr;  // a child of the window
     std::unique_ptr<QtServices> services_;
 };
 

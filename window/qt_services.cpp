@@ -42,7 +42,8 @@ QtServices::QtServices(QWidget& window, const ControlSet& controls, QTimer& time
       controls_(controls),
       timer_(timer),
       recordRetry_(recordRetry),
-      programFolder_(std::move(programFolder)) {}
+      programFolder_(std::move(programFolder)),
+      voice_(window) {}
 
 // --- the window and its controls
 
@@ -66,7 +67,14 @@ void QtServices::SetBackColor(ControlId c, Rgb color) {
 }
 
 void QtServices::SetEnabled(ControlId c, bool enabled) {
-    if (QWidget* w = controls_.Widget(c)) w->setEnabled(enabled);
+    QWidget* w = controls_.Widget(c);
+    if (w == nullptr) return;
+    // Qt hands the focus of a control it disables to the next one at once:
+    // the start button's to the left answer, which still shows the numbers
+    // of before, and a screen reader would read them. The game gives the
+    // focus on itself once the question is on the buttons.
+    if (!enabled && w->hasFocus()) w->clearFocus();
+    w->setEnabled(enabled);
 }
 
 void QtServices::SetVisible(ControlId c, bool visible) {
@@ -106,6 +114,13 @@ void QtServices::SetTimerInterval(int ms) {
     timer_.start();
 }
 
+void QtServices::SetFocus(ControlId c) {
+    if (QWidget* w = controls_.Widget(c)) w->setFocus(Qt::OtherFocusReason);
+}
+
+void QtServices::Announce(std::u16string_view text, Urgency urgency) {
+    voice_.Announce(ToQString(text), urgency);
+}
 
 // --- events, the question box, the end
 

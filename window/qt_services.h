@@ -10,6 +10,7 @@
 #include "engine/services.h"
 #include "records/record_file.h"
 #include "window/control_set.h"
+#include "window/screen_reader.h"
 #include "window/sound_cues.h"
 
 namespace drill {
@@ -35,6 +36,8 @@ public:
     void SetTop(ControlId c, int value) override;
     bool IsSelected(ControlId c) override;
     void SetTimerInterval(int ms) override;
+    void SetFocus(ControlId c) override;
+    void Announce(std::u16string_view text, Urgency urgency) override;
 
     void ProcessPendingEvents(int maxWaitMs) override;
     BoxButton AskOkCancel(std::u16string_view text, std::u16string_view title,
@@ -66,6 +69,7 @@ private:
     QTimer& recordRetry_;
     std::filesystem::path programFolder_;
 
+    ScreenReaderVoice voice_;
     SoundCues sound_;
     DayClock clock_;
     TickCounter ticks_;

@@ -12,9 +12,9 @@ class Form1;
 
 class WindowProgram {
 public:
-    // Before the QApplication: one malloc arena for every thread,
-    // fontconfig's configuration read on a thread of its own while Qt
-    // connects to the display, the classic style. With it: the program's
+    // Before the QApplication: one malloc arena for every thread, only
+    // Qt's accessibility bridge, fontconfig's configuration read on a
+    // thread of its own while Qt connects to the display, the classic style. With it: the program's
     // identity for the desktop and the window's font as the application's.
     WindowProgram(int& argc, char** argv);
 
@@ -28,7 +28,11 @@ private:
     struct ClassicStyle {
         ClassicStyle();
     };
+    struct OneAccessibilityBridge {
+        OneAccessibilityBridge();
+    };
     OneMallocArena arena_;
+    OneAccessibilityBridge bridge_;
     FontConfigPreload fontConfig_;  // reads while Qt connects to the display
     ClassicStyle style_;
     QApplication app_;

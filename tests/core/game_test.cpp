@@ -12,6 +12,7 @@
 #include "engine/clock.h"
 #include "engine/game_constants.h"
 #include "game/game_controller.h"
+#include "game/spoken_texts.h"
 #include "engine/runtime.h"
 #include "game/startup.h"
 #include "tests/core/record_folder.h"
@@ -218,23 +219,25 @@ TEST(GameSteps, RunInTheirOrder) {
         const QuestionTrace& q = p.Question(i);
         std::vector<std::string> expected = {"back Command3(0)", "back Command3(1)", "caption Label12",
                                              "caption Command3(0)", "caption Command3(1)", "hide Shape1",
-                                             "hide Line5", "hide Line6"};
+                                             "hide Line5", "hide Line6", "focus Command3(0)", "announce polite"};
         switch (p.io.moves[static_cast<std::size_t>(i)].reply) {
             case Reply::Right:
-                expected.insert(expected.end(), {"show Shape1", BackOf(q.correctButton), "cue CueRight"});
+                expected.insert(expected.end(),
+                                {"show Shape1", BackOf(q.correctButton), "cue CueRight", "announce urgent"});
                 break;
             case Reply::Wrong:
                 // The clicked button turns ColorWrong; the bigger one is not shown.
-                expected.insert(expected.end(),
-                                {"show Line5", "show Line6", BackOf(1 - q.correctButton), "cue CueWrong"});
+                expected.insert(expected.end(), {"show Line5", "show Line6", BackOf(1 - q.correctButton),
+                                                 "cue CueWrong", "announce urgent"});
                 break;
             case Reply::None:
-                expected.insert(expected.end(), {"show Line5", "show Line6", "cue CueWrong"});
+                expected.insert(expected.end(), {"show Line5", "show Line6", "cue CueWrong", "announce urgent"});
                 break;
         }
         EXPECT_EQ(g.questions[static_cast<std::size_t>(i)], expected) << "question " << i + 1;
     }
-    EXPECT_EQ(g.end, (std::vector<std::string>{"interval 0", "enable Command1", "caption Label7", "back jikan",
+    EXPECT_EQ(g.end, (std::vector<std::string>{"interval 0", "enable Command1", "caption Label7",
+                                                "announce polite", "back jikan",
                                                 "back jikan1(0)", "back jikan1(1)", "back jikan1(2)",
                                                 "back jikan1(3)", "back jikan1(4)", "cue CueTryAgain"}));
 }
@@ -298,6 +301,63 @@ TEST(Verdict, MarksTheAnswerAndColoursOnlyAClickedButton) {
         EXPECT_EQ(p.io.Caption(Of(Name::Label12)), u"（ 10 ）");
         EXPECT_FALSE(bigger.caption.empty());
     }
+}
+
+// --- what the screen reader hears ---------------------------------------------------
+
+// Each question as the screen shows it once its wait has begun, and each
+// verdict, then the result: nothing else, the stopwatch least of all.
+TEST(Spoken, EachQuestionEachVerdictAndTheScoreInTheirOrder) {
+    Program p;
+    p.io.moves = RightThen(10, Reply::Right);
+    p.io.moves[1].reply = Reply::Wrong;
+    p.io.moves[2].reply = Reply::None;
+    std::vector<Announcement> expected;
+    p.io.onQuestion = [&](int) {
+        // The first pass of the wait: the question is on the buttons.
+        p.io.At(p.io.NowMs(), [&] {
+            expected.push_back({p.io.Caption(Of(Name::Label12)) + u" " + p.io.Caption(Command3(0)) + u" と " +
+                                    p.io.Caption(Command3(1)),
+                                Urgency::Polite});
+            EXPECT_EQ(p.io.focused, Command3(0));
+        });
+    };
+    p.PlayGame();
+
+    ASSERT_EQ(expected.size(), 10U);
+    std::vector<Announcement> withVerdicts;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        withVerdicts.push_back(expected[i]);
+        const std::u16string verdict = i == 1 ? u"ばつ" : i == 2 ? u"じかん ぎれ" : u"まる";
+        withVerdicts.push_back({verdict, Urgency::Urgent});
+    }
+    withVerdicts.push_back({u"ざんねん  80てん がんばろう！", Urgency::Polite});
+    EXPECT_EQ(p.io.announcements, withVerdicts);
+    // "（ 1 ） ７ と １２": the number, a space, the two captions joined.
+    EXPECT_TRUE(p.io.announcements[0].text.starts_with(u"（ 1 ） "));
+}
+
+// A perfect game says its time in words, and whether it is a new best.
+TEST(Spoken, APerfectGameSaysItsTimeAndANewBest) {
+    Program p;
+    p.io.moves = Repeat({Reply::Right, 2000});          // 30 s: the first best time
+    const std::vector<Move> slower = Repeat({Reply::Right, 5000});  // 60 s: no new best
+    p.io.moves.insert(p.io.moves.end(), slower.begin(), slower.end());
+    p.PlayGame();
+    ASSERT_FALSE(p.io.announcements.empty());
+    EXPECT_EQ(p.io.announcements.back(),
+              (Announcement{u"１００てん　おめでとう！ 30びょう しんきろく", Urgency::Polite}));
+    p.PlayGame();
+    EXPECT_EQ(p.io.announcements.back(), (Announcement{u"１００てん　おめでとう！ 1ぷん", Urgency::Polite}));
+}
+
+TEST(Spoken, TimeSaidReadsMinutesAndSecondsAsWords) {
+    const std::pair<int, std::u16string> cases[] = {
+        {0, u"0びょう"},      {35, u"35びょう"},          {60, u"1ぷん"},  {95, u"1ぷん 35びょう"},
+        {120, u"2ふん"},      {185, u"3ぷん 5びょう"},     {300, u"5ふん"}, {600, u"10ぷん"},
+        {4200, u"70ぷん"},    {-4, u"0びょう"},
+    };
+    for (const auto& [seconds, said] : cases) EXPECT_EQ(TimeSaid(seconds), said) << seconds;
 }
 
 // --- the time limit ---------------------------------------------------------------
@@ -423,9 +483,9 @@ TEST(Clicks, AClickOutsideAWaitNeverCounts) {
             p.PlayGame();
             // The first question's verdict steps are just those of its own answer.
             const std::vector<std::string> steps = SplitLog(p.io.log).questions.at(0);
-            EXPECT_EQ(std::vector<std::string>(steps.end() - 3, steps.end()),
+            EXPECT_EQ(std::vector<std::string>(steps.end() - 4, steps.end()),
                       (std::vector<std::string>{"show Shape1", BackOf(p.Question(0).correctButton),
-                                                "cue CueRight"}));
+                                                "cue CueRight", "announce urgent"}));
         } else {
             target = 10;
             p.io.moves = Repeat({Reply::Right, 2000});

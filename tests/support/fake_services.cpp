@@ -207,6 +207,16 @@ void FakeServices::SetTimerInterval(int ms) {
     log.push_back("interval " + std::to_string(ms));
 }
 
+void FakeServices::SetFocus(ControlId c) {
+    focused = c;
+    log.push_back("focus " + Describe(c));
+}
+
+void FakeServices::Announce(std::u16string_view text, Urgency urgency) {
+    announcements.push_back({std::u16string(text), urgency});
+    log.emplace_back(urgency == Urgency::Urgent ? "announce urgent" : "announce polite");
+}
+
 // --- sound, random, date, files ----------------------------------------------
 
 void FakeServices::PlayCue(Cue cue) {

@@ -36,6 +36,13 @@ struct ControlView {
     bool selected = false;
 };
 
+struct Announcement {
+    std::u16string text;
+    Urgency urgency = Urgency::Polite;
+
+    friend bool operator==(const Announcement&, const Announcement&) = default;
+};
+
 struct BoxCall {
     std::u16string text;
     std::u16string title;
@@ -101,6 +108,11 @@ public:
     std::vector<Cue> cues;
     int stopSoundCalls = 0;
     std::vector<BoxCall> boxCalls;
+    // What the screen reader was given, in order.
+    std::vector<Announcement> announcements;
+    // The control that has the keyboard focus: the start button when the
+    // window opens.
+    ControlId focused = Of(Name::Command1);
     std::vector<int> passWaits;  // maxWaitMs of every pass
     int seedCalls = 0;
     int randomDraws = 0;
@@ -116,7 +128,9 @@ public:
     // "read 1", "write 1", "lock" (a try that was had), "busy" (one that was
     // not), "unlock", "close", "arm retry", "cue <n>".
     std::vector<std::string> recordLog;
-    // An ordered log of every change to a control, e.g. "back Command3(0)".
+    // An ordered log of every change to a control, e.g. "back Command3(0)",
+    // with the focus ("focus Command3(0)") and the announcements
+    // ("announce polite", "announce urgent") among them.
     std::vector<std::string> log;
 
     // --- Services ------------------------------------------------------
@@ -132,6 +146,8 @@ public:
     void SetTop(ControlId c, int value) override;
     bool IsSelected(ControlId c) override;
     void SetTimerInterval(int ms) override;
+    void SetFocus(ControlId c) override;
+    void Announce(std::u16string_view text, Urgency urgency) override;
     void ProcessPendingEvents(int maxWaitMs) override;
     BoxButton AskOkCancel(std::u16string_view text, std::u16string_view title,
                           BoxButton defaultButton) override;

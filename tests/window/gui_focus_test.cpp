@@ -60,11 +60,10 @@ TEST_F(FocusAndWidth, NarrowWindowsTabSkipsOnlyTheEraseButton) {
     EXPECT_EQ(erase->focusPolicy(), Qt::StrongFocus);
     const std::vector<QWidget*> wide = TabWalk();
 
-    // The wide window's order starts as it always has: start, stopwatch, quit, erase.
-    ASSERT_GE(wide.size(), 4U);
-    EXPECT_EQ(std::vector<QWidget*>(wide.begin(), wide.begin() + 4),
-              (std::vector<QWidget*>{W(Of(Name::Command1)), W(Of(Name::Command4)),
-                                     W(Of(Name::Command5)), erase}));
+    // The wide window's order ends with the erase button, then quit.
+    ASSERT_GE(wide.size(), 2U);
+    EXPECT_EQ(std::vector<QWidget*>(wide.end() - 2, wide.end()),
+              (std::vector<QWidget*>{erase, W(Of(Name::Command5))}));
     std::vector<QWidget*> wideWithoutErase = wide;
     std::erase(wideWithoutErase, erase);
     EXPECT_EQ(narrow, wideWithoutErase);
