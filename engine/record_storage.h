@@ -21,12 +21,34 @@ enum class RecordAccess : std::uint8_t { None, ReadOnly, ReadWrite };
 // Whether an open may create a missing file.
 enum class RecordCreate : std::uint8_t { ExistingOnly, CreateMissing };
 
+// Why an open gave less than a file to write: read only, or none at all.
+enum class RecordRefusal : std::uint8_t {
+    None,         // open for reading and writing
+    CannotWrite,  // the user's own file, but it cannot be written (its mode, a read-only mount)
+    OtherOwner,   // another user's file
+    SecondName,   // a file with more than one name (a hard-linked backup, an NFS .nfs name)
+    Link,         // a symbolic link in the file's place
+    NotRegular,   // a folder, FIFO or device in the file's place
+    Missing,      // no file, and none was to be made
+    CannotCreate, // no file, and none could be made (errno in RecordOpen::error)
+    CannotOpen,   // the folder or the file could not be opened (errno in RecordOpen::error)
+};
+
 struct RecordOpen {
     RecordAccess access = RecordAccess::None;
     bool created = false;  // this open made the file (exclusively)
     // A regular file of the running user's with one name: what it holds
     // is this user's own, written or not (another user's file never is).
     bool ownFile = false;
+    RecordRefusal refusal = RecordRefusal::None;
+    int error = 0;  // the errno behind CannotCreate and CannotOpen
+};
+
+// What a write gave.
+enum class RecordWrite : std::uint8_t {
+    Written,  // in place and on the disk
+    NoSpace,  // the disk or the user's quota is full (ENOSPC, EDQUOT): worth trying again later
+    Failed,   // anything else, or a file open for reading only
 };
 
 // What a try for the record file's lock gave.
@@ -51,9 +73,9 @@ public:
     // The record's bytes; bytes past the end of a short file read as zero;
     // nothing when the record holds no byte at all or the read fails.
     virtual std::optional<RecordBytes> Read(int recordNumber) = 0;
-    // Writes the record in place and makes it reach the disk; false on
-    // failure and on a file open for reading only.
-    virtual bool Write(int recordNumber, const RecordBytes& bytes) = 0;
+    // Writes the record in place and makes it reach the disk; Failed on a
+    // file open for reading only.
+    virtual RecordWrite Write(int recordNumber, const RecordBytes& bytes) = 0;
     // Tries once, never waiting, for the exclusive lock of the open file
     // against other copies of the game.
     virtual RecordLock TryLock() = 0;

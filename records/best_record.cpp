@@ -76,7 +76,7 @@ void SaveBestRecord(DrillState& s, Services& io) {
     // A failed write is ignored: memory and screen keep the new values, and
     // what this copy knows of the file stays as it was.
     const RecordBytes bytes = EncodeRankRecord(s.bestRec);
-    if (!io.BestRecordFile().Write(kBestRecordNumber, bytes)) return;
+    if (io.BestRecordFile().Write(kBestRecordNumber, bytes) != RecordWrite::Written) return;
     s.recordSync.known = io.BestRecordFile().Read(kBestRecordNumber).value_or(bytes);
 }
 

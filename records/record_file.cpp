@@ -242,9 +242,10 @@ std::optional<RecordBytes> RecordFile::Read(int recordNumber) {
     return bytes;
 }
 
-bool RecordFile::Write(int recordNumber, const RecordBytes& bytes) {
-    if (fd_ < 0 || !writable_ || recordNumber < 1) return false;
-    return WriteSynced(*calls_, fd_, bytes, OffsetOf(recordNumber));
+RecordWrite RecordFile::Write(int recordNumber, const RecordBytes& bytes) {
+    if (fd_ < 0 || !writable_ || recordNumber < 1) return RecordWrite::Failed;
+    if (WriteSynced(*calls_, fd_, bytes, OffsetOf(recordNumber))) return RecordWrite::Written;
+    return errno == ENOSPC || errno == EDQUOT ? RecordWrite::NoSpace : RecordWrite::Failed;
 }
 
 RecordLock RecordFile::TryLock() {

@@ -39,9 +39,9 @@ public:
     // Bytes past the end of a short file read as zero; nothing when the
     // record holds no byte or the file is not open.
     std::optional<RecordBytes> Read(int recordNumber) override;
-    // Writes in place, then waits until the bytes are on the disk. False
+    // Writes in place, then waits until the bytes are on the disk. Failed
     // when the file is not open for writing.
-    bool Write(int recordNumber, const RecordBytes& bytes) override;
+    RecordWrite Write(int recordNumber, const RecordBytes& bytes) override;
     // An open-file-description write lock, tried once. It needs the write
     // descriptor, so a file open for reading only is never locked, and any
     // lock of another holder, a read lock too, makes it Busy.

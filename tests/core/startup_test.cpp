@@ -47,7 +47,7 @@ private:
             return File().Open(path, create, seed);
         }
         std::optional<RecordBytes> Read(int recordNumber) override { return File().Read(recordNumber); }
-        bool Write(int recordNumber, const RecordBytes& bytes) override { return File().Write(recordNumber, bytes); }
+        RecordWrite Write(int recordNumber, const RecordBytes& bytes) override { return File().Write(recordNumber, bytes); }
         RecordLock TryLock() override { return File().TryLock(); }
         void Unlock() override { File().Unlock(); }
         void Close() override { File().Close(); }

@@ -255,10 +255,10 @@ std::optional<RecordBytes> FakeServices::LoggedRecordFile::Read(int recordNumber
     return file_.Read(recordNumber);
 }
 
-bool FakeServices::LoggedRecordFile::Write(int recordNumber, const RecordBytes& bytes) {
+RecordWrite FakeServices::LoggedRecordFile::Write(int recordNumber, const RecordBytes& bytes) {
     ++fake_.writes;
     fake_.recordLog.push_back("write " + std::to_string(recordNumber));
-    if (fake_.failWrite) return false;
+    if (fake_.failWrite) return RecordWrite::Failed;
     return file_.Write(recordNumber, bytes);
 }
 

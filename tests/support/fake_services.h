@@ -200,7 +200,7 @@ private:
         RecordOpen Open(const std::filesystem::path& path, RecordCreate create,
                         const std::optional<RecordBytes>& seed) override;
         std::optional<RecordBytes> Read(int recordNumber) override;
-        bool Write(int recordNumber, const RecordBytes& bytes) override;
+        RecordWrite Write(int recordNumber, const RecordBytes& bytes) override;
         RecordLock TryLock() override;
         void Unlock() override;
         void Close() override;
