@@ -25,5 +25,8 @@ inline constexpr const char* kRecordFileName = "48216.rnk";
 inline constexpr int kBestRecordNumber = 1;      // the only record ever read or written
 // How often a save that found the record file's lock busy tries again.
 inline constexpr int kRecordRetryMs = 100;
+// At quit, a write that waits for the file's lock gets this long, tried this often.
+inline constexpr int kQuitLockWaitMs = 1000;
+inline constexpr int kQuitLockPollMs = 20;
 
 }  // namespace drill

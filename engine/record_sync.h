@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 
 #include "engine/rank_record.h"
@@ -24,6 +25,16 @@ struct RecordSync {
     PendingWrite pending = PendingWrite::None;
     float gameSeconds = 0;  // the perfect game of a pending save
     RankRecord record;      // what the pending write stores
+    // The pending write failed for want of space: the retry timer leaves it
+    // (the disk stays full a while), the end of a game and the quit try it.
+    bool waitsForSpace = false;
+
+    // A game runs: the retry timer writes nothing meanwhile, so that a slow
+    // disk never stretches the game's waits; the game's end resumes it.
+    bool gameRunning = false;
+
+    // The record file in use, for what the program reports of it.
+    std::filesystem::path file;
 };
 
 }  // namespace drill

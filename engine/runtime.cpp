@@ -107,6 +107,15 @@ std::optional<std::filesystem::path> PerUserDataFolder() {
     return PerUserDataFolder([](const char* name) -> const char* { return std::getenv(name); });
 }
 
+std::optional<std::filesystem::path> PerUserDataBase(const EnvLookup& env) {
+    if (auto xdg = AbsoluteFrom(env("XDG_DATA_HOME"))) return xdg;
+    return AbsoluteFrom(env("HOME"));
+}
+
+std::optional<std::filesystem::path> PerUserDataBase() {
+    return PerUserDataBase([](const char* name) -> const char* { return std::getenv(name); });
+}
+
 bool IsInstalledProgram(const std::filesystem::path& exeFolder) {
     std::error_code ec;
     const auto same = std::filesystem::equivalent(exeFolder, install::kBinDir, ec);

@@ -64,6 +64,9 @@ using EnvLookup = std::function<const char*(const char*)>;
 // absolute path; nothing when HOME gives no absolute path either.
 std::optional<std::filesystem::path> PerUserDataFolder(const EnvLookup& env);
 std::optional<std::filesystem::path> PerUserDataFolder();
+// The folder the environment names for it: $XDG_DATA_HOME, else $HOME.
+std::optional<std::filesystem::path> PerUserDataBase(const EnvLookup& env);
+std::optional<std::filesystem::path> PerUserDataBase();
 
 // A file of the program's looked up where a build or copied folder holds
 // it, else where the install layout puts it: beside if it is a regular

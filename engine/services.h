@@ -61,8 +61,16 @@ public:
     virtual BoxButton AskOkCancel(std::u16string_view text, std::u16string_view title,
                                   BoxButton defaultButton) = 0;
 
+    // Takes the window off the screen at once, as the program ends.
+    virtual void HideWindow() = 0;
     // Ends the program at once; never returns.
     [[noreturn]] virtual void End() = 0;
+    // Blocks for ms milliseconds, handling no event: the last wait of a
+    // program whose window is gone.
+    virtual void Sleep(int ms) = 0;
+    // One line on standard error, which the desktop's journal keeps: why a
+    // best time will not be kept.
+    virtual void ReportToLog(std::string_view line) = 0;
 
     // --- sound
     virtual void PlayCue(Cue cue) = 0;
@@ -81,6 +89,9 @@ public:
     // The per-user data folder of the program ($XDG_DATA_HOME/<name>,
     // ~/.local/share/<name>); nothing when neither variable gives one.
     virtual std::optional<std::filesystem::path> UserDataFolder() = 0;
+    // The folder that the user's environment names for it: $XDG_DATA_HOME,
+    // else $HOME; nothing when neither does.
+    virtual std::optional<std::filesystem::path> UserDataBase() = 0;
     // True for a program run from its install location: it never creates a
     // file beside itself.
     virtual bool ProgramIsInstalled() = 0;

@@ -16,7 +16,7 @@ void OnClick(DrillState& s, Services& io, ControlId control) {
         case Name::Option1: SampleDisplay(io, control.index); break;
         case Name::Command6: HintToggle(io); break;
         case Name::Check1: RecordPanelSwitch(io); break;
-        case Name::Command5: Quit(io); break;
+        case Name::Command5: Quit(s, io); break;
         default: break;  // Command4, labels, frames, lines, the shape: no handler
     }
 }

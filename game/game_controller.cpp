@@ -12,6 +12,7 @@
 #include "engine/texts.h"
 #include "game/spoken_texts.h"
 #include "records/record_update.h"
+#include "records/record_writes.h"
 
 namespace drill {
 
@@ -66,6 +67,7 @@ void FinishGame(DrillState& s, Services& io, int questionCount) {
         // Includes the pause after the last answer.
         s.gameSeconds = ElapsedSeconds(s.gameStart, io.ClockSeconds());
         const bool newBest = UpdateRecords(s, io);
+        ResumeRecordWrites(s, io);
         io.Announce(PerfectSaid(texts::kPerfect, RoundSeconds(s.gameSeconds), newBest), Urgency::Polite);
         io.PlayCue(CuePerfect);
         return;
@@ -81,6 +83,7 @@ void FinishGame(DrillState& s, Services& io, int questionCount) {
     // Clears the highlight that an earlier perfect game left on the records.
     io.SetBackColor(Of(Name::jikan), ColorPlain);
     for (int i = 0; i < kTodayCount; ++i) io.SetBackColor(jikan1(i), ColorPlain);
+    ResumeRecordWrites(s, io);
     io.PlayCue(CueTryAgain);
 }
 
@@ -99,6 +102,7 @@ void RunGame(DrillState& s, Services& io) {
     io.PlayCue(CueStart);
     s.correctCount = 0;
     io.SetEnabled(Of(Name::Command1), false);  // no game starts inside this one
+    HoldRecordWrites(s);
     io.SetTimerInterval(kStopwatchMs);
     s.gameStart = io.ClockSeconds();
 

@@ -6,6 +6,7 @@
 #include "engine/colors.h"
 #include "engine/game_constants.h"
 #include "engine/layout_table.h"
+#include "records/record_writes.h"
 
 namespace drill {
 
@@ -63,9 +64,13 @@ void RecordPanelSwitch(Services& io) {
     io.SetWindowWidthTwips(io.IsSelected(Of(Name::Check1)) ? kWideWidthTwips : kNarrowWidthTwips);
 }
 
-void Quit(Services& io) {
-    io.BestRecordFile().Close();
+void Quit(DrillState& s, Services& io) {
     io.StopSound();
+    io.HideWindow();
+    // A best time on the screen is a best time kept: what still waits for
+    // the file gets its last chance here.
+    FinishWritesBeforeExit(s, io);
+    io.BestRecordFile().Close();
     io.End();
 }
 

@@ -2,6 +2,7 @@
 // Written against the services, so the test double runs them as well.
 #pragma once
 
+#include "engine/drill_state.h"
 #include "engine/services.h"
 
 namespace drill {
@@ -12,7 +13,9 @@ void SampleDisplay(Services& io, int range);
 void HintToggle(Services& io);
 // The click of Check1: the wide window when ticked, the narrow one otherwise.
 void RecordPanelSwitch(Services& io);
-// The click of Command5: closes the record file, stops sound, ends at once.
-void Quit(Services& io);
+// The click of Command5: stops sound, takes the window off the screen,
+// gives a write that waits for the record file up to a second, closes the
+// file and ends. Every other way out of the program comes here too.
+void Quit(DrillState& s, Services& io);
 
 }  // namespace drill

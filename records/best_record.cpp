@@ -49,7 +49,9 @@ std::filesystem::path RecordFilePath(Services& io) {
 void LoadBestRecord(DrillState& s, Services& io) {
     // A file that can be neither opened nor created leaves bestRec as it is;
     // the game runs on with the no-record time, and later writes fail quietly.
-    if (OpenBestRecordFile(io) != RecordAccess::None) {
+    const RecordPlace place = OpenBestRecordFile(io);
+    s.recordSync.file = place.file;
+    if (place.access != RecordAccess::None) {
         s.recordSync.known = io.BestRecordFile().Read(kBestRecordNumber);
         if (s.recordSync.known) s.bestRec = DecodeRankRecord(*s.recordSync.known);
     }
@@ -72,12 +74,15 @@ bool RefreshBestRecord(DrillState& s, Services& io) {
     return true;
 }
 
-void SaveBestRecord(DrillState& s, Services& io) {
+RecordWrite SaveBestRecord(DrillState& s, Services& io) {
     // A failed write is ignored: memory and screen keep the new values, and
     // what this copy knows of the file stays as it was.
     const RecordBytes bytes = EncodeRankRecord(s.bestRec);
-    if (io.BestRecordFile().Write(kBestRecordNumber, bytes) != RecordWrite::Written) return;
-    s.recordSync.known = io.BestRecordFile().Read(kBestRecordNumber).value_or(bytes);
+    const RecordWrite written = io.BestRecordFile().Write(kBestRecordNumber, bytes);
+    if (written == RecordWrite::Written) {
+        s.recordSync.known = io.BestRecordFile().Read(kBestRecordNumber).value_or(bytes);
+    }
+    return written;
 }
 
 void ShowNewBest(DrillState& s, Services& io, std::int16_t seconds, std::u16string_view date) {

@@ -17,7 +17,8 @@ std::filesystem::path RecordFilePath(Services& io);
 void LoadBestRecord(DrillState& s, Services& io);
 
 // Writes bestRec as record 1; a failed write changes nothing in memory.
-void SaveBestRecord(DrillState& s, Services& io);
+// The caller keeps a write that found the disk full (NoSpace) waiting.
+RecordWrite SaveBestRecord(DrillState& s, Services& io);
 
 // Re-reads record 1. Only where it differs from what this copy last knew of
 // the file (another copy of the game saved or erased since) does the file's

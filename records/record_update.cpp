@@ -46,7 +46,7 @@ bool UpdateBestTime(DrillState& s, Services& io) {
     // Without the lock the screen shows the new best at once, and the file
     // takes it once the lock is free.
     if (lock.Now()) {
-        SaveBestRecord(s, io);
+        SaveNewBest(s, io);
     } else {
         KeepPendingWrite(s, io, PendingWrite::Save);
     }

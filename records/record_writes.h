@@ -3,7 +3,9 @@
 // compares and writes at once; without it, it becomes the one pending
 // write, which a timer of the main loop completes once the lock is free.
 // The UI thread never waits for the lock, and no lock is taken inside
-// another.
+// another. A write that found the disk full waits too, for the end of the
+// next game or the quit. While a game runs the timer writes nothing, so
+// that a slow disk never stretches the game's waits.
 #pragma once
 
 #include "engine/drill_state.h"
@@ -30,14 +32,23 @@ private:
     RecordLock lock_;
 };
 
+// How a pending write is tried again.
+enum class RetryBy : std::uint8_t {
+    Timer,    // the lock was busy: the main loop's timer tries it soon
+    GameEnd,  // the disk was full: the end of the next game, and the quit
+};
+
 // The write that waited, completed under a lock this caller holds (or on a
 // file that nothing can write). A pending save compares again with a time
 // that another copy saved meanwhile.
 void FinishPendingWrite(DrillState& s, Services& io);
 
-// bestRec becomes the pending write of this kind, replacing any other, and
-// the retry timer is armed.
-void KeepPendingWrite(DrillState& s, Services& io, PendingWrite kind);
+// bestRec becomes the pending write of this kind, replacing any other.
+void KeepPendingWrite(DrillState& s, Services& io, PendingWrite kind, RetryBy retry = RetryBy::Timer);
+
+// Saves bestRec now, a new best time under the lock this caller holds; a
+// full disk keeps it waiting.
+void SaveNewBest(DrillState& s, Services& io);
 
 // Writes the erased bestRec now when the lock can be had, dropping what
 // waited; else keeps it as the pending write. (The record update takes the
@@ -45,7 +56,17 @@ void KeepPendingWrite(DrillState& s, Services& io, PendingWrite kind);
 void WriteErasedRecord(DrillState& s, Services& io);
 
 // The retry timer: completes the pending write when the lock is free, else
-// arms itself again.
+// arms itself again. Outside a game only, and not for a full disk.
 void RetryPendingWrite(DrillState& s, Services& io);
+
+// A game starts: the timer holds its writes until it ends.
+void HoldRecordWrites(DrillState& s);
+
+// A game has ended: the write that waited is tried now, then by the timer.
+void ResumeRecordWrites(DrillState& s, Services& io);
+
+// The program ends: the write that waits gets up to a second for the lock,
+// then is given up with a line on the services' log.
+void FinishWritesBeforeExit(DrillState& s, Services& io);
 
 }  // namespace drill

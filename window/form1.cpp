@@ -10,6 +10,8 @@
 #include "game/startup.h"
 #include "window/answer_keys.h"
 #include "window/control_factory.h"
+#include "window/exit_paths.h"
+#include "records/record_writes.h"
 #include "game/event_wiring.h"
 #include "window/fonts.h"
 #include "window/qt_services.h"
@@ -69,6 +71,12 @@ Form1::Form1(std::filesystem::path programFolder, QWidget* parent)
     services_ = std::make_unique<QtServices>(*this, controls_, *timer1_, *recordRetry_,
                                              std::move(programFolder));
     WireEvents();
+    new ExitPaths([this] { Quit(state_, *services_); },
+                  [this] {
+                      FinishWritesBeforeExit(state_, *services_);
+                      services_->BestRecordFile().Close();
+                  },
+                  this);
     StartUp(state_, *services_);
 }
 
@@ -98,7 +106,9 @@ bool Form1::focusNextPrevChild(bool next) {
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
-    if (GameRunning()) Quit(*services_);
+    // In a game, or with a best time still waiting for the file, the close
+    // is the quit button's; otherwise the window closes as any does.
+    if (GameRunning() || state_.recordSync.pending != PendingWrite::None) Quit(state_, *services_);
     event->accept();
 }
 

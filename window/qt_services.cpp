@@ -5,9 +5,14 @@
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QThread>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <utility>
+
+#include "engine/install_layout.h"
 
 #include "engine/game_constants.h"
 #include "engine/texts.h"
@@ -155,6 +160,15 @@ BoxButton QtServices::AskOkCancel(std::u16string_view text, std::u16string_view 
     return box.clickedButton() == ok ? BoxButton::Ok : BoxButton::Cancel;
 }
 
+void QtServices::HideWindow() { window_.hide(); }
+
+void QtServices::Sleep(int ms) { QThread::msleep(static_cast<unsigned long>(std::max(ms, 0))); }
+
+void QtServices::ReportToLog(std::string_view line) {
+    std::fprintf(stderr, "%s: %.*s\n", install::kProgramName, static_cast<int>(line.size()), line.data());
+    std::fflush(stderr);
+}
+
 void QtServices::End() {
     // The quit command has closed the file and stopped the sound; ending
     // here skips the destructors of a program caught in a nested loop.
@@ -178,6 +192,7 @@ std::filesystem::path QtServices::ProgramFolder() { return programFolder_; }
 // --- the best-record file
 
 std::optional<std::filesystem::path> QtServices::UserDataFolder() { return PerUserDataFolder(); }
+std::optional<std::filesystem::path> QtServices::UserDataBase() { return PerUserDataBase(); }
 bool QtServices::ProgramIsInstalled() { return IsInstalledProgram(programFolder_); }
 
 void QtServices::ArmRecordRetry(int ms) {

@@ -42,7 +42,10 @@ public:
     void ProcessPendingEvents(int maxWaitMs) override;
     BoxButton AskOkCancel(std::u16string_view text, std::u16string_view title,
                           BoxButton defaultButton) override;
+    void HideWindow() override;
     [[noreturn]] void End() override;
+    void Sleep(int ms) override;
+    void ReportToLog(std::string_view line) override;
 
     // Loads the sound output, unless a cue did so already.
     void LoadSoundOutput() { sound_.LoadOutput(); }
@@ -57,6 +60,7 @@ public:
     std::filesystem::path ProgramFolder() override;
 
     std::optional<std::filesystem::path> UserDataFolder() override;
+    std::optional<std::filesystem::path> UserDataBase() override;
     bool ProgramIsInstalled() override;
 
     RecordStorage& BestRecordFile() override { return recordFile_; }

@@ -17,12 +17,14 @@ struct GameSetup {
     std::optional<std::filesystem::path> userDataFolder;
     bool installed = false;
     FileCalls* calls = nullptr;  // the record file's system calls; the system's own when null
+    std::optional<std::filesystem::path> userDataBase;  // $XDG_DATA_HOME or $HOME
 };
 
 struct GameCopy {
     explicit GameCopy(const std::filesystem::path& programFolder, const GameSetup& setup = {}) {
         io.programFolder = programFolder;
         io.userDataFolder = setup.userDataFolder;
+        io.userDataBase = setup.userDataBase;
         io.installed = setup.installed;
         if (setup.calls != nullptr) io.UseFileCalls(*setup.calls);
         LoadBestRecord(state, io);

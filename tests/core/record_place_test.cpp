@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <unistd.h>
 
 #include "tests/core/game_copy.h"
 #include "tests/core/record_folder.h"
@@ -124,6 +127,72 @@ TEST_F(RecordPlace, NoFileAnywhereLeavesTheGameWithoutARecord) {
     game.PerfectGame(30.0F);
     EXPECT_EQ(game.Jikan(), u"0:30");
     EXPECT_FALSE(program.FileExists());
+}
+
+// Where no best time will be kept, one line on the log names the file and
+// says why; where one will, nothing is said.
+struct Unkept {
+    const char* name;
+    std::function<void(const RecordFolder&)> plant;  // beside the program; the program is installed
+    std::string said;  // what the line says, after the file's name
+};
+void PrintTo(const Unkept& c, std::ostream* os) { *os << c.name; }
+
+class SaidWhy : public ::testing::TestWithParam<Unkept> {};
+
+TEST_P(SaidWhy, OneLineNamesTheFileAndTheReason) {
+    RecordFolder here;
+    GetParam().plant(here);
+    GameCopy game(here.Path(), {std::nullopt, true});
+    ASSERT_EQ(game.io.reported.size(), 1U);
+    EXPECT_EQ(game.io.reported[0].rfind(here.File().string() + ": ", 0), 0U) << game.io.reported[0];
+    EXPECT_NE(game.io.reported[0].find(GetParam().said), std::string::npos) << game.io.reported[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, SaidWhy,
+    ::testing::Values(
+        Unkept{"SecondName",
+               [](const RecordFolder& f) {
+                   WriteBytes(f.Path() / "backup.rnk", RecordOf("2025/01/01", 95));
+                   fs::create_hard_link(f.Path() / "backup.rnk", f.File());
+               },
+               "is shown but no new one is kept: it has a second name"},
+        Unkept{"Link",
+               [](const RecordFolder& f) {
+                   WriteBytes(f.Path() / "target.rnk", RecordOf("2025/01/01", 95));
+                   fs::create_symlink(f.Path() / "target.rnk", f.File());
+               },
+               "no best time is kept: a symbolic link stands in its place"},
+        Unkept{"Folder", [](const RecordFolder& f) { fs::create_directory(f.File()); },
+               "no best time is kept: something other than a file stands in its place"},
+        Unkept{"NoFile", [](const RecordFolder&) {}, "no best time is kept: there is none"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(RecordPlace, AKeptBestTimeIsNotTalkedAbout) {
+    GameCopy game(program.Path(), Setup(true));
+    EXPECT_EQ(game.io.recordAccess(), RecordAccess::ReadWrite);
+    EXPECT_TRUE(game.io.reported.empty());
+}
+
+// Root with a child's HOME: nothing of root's is made in the child's home.
+TEST_F(RecordPlace, AHomeOfAnotherUserGetsNothingMadeInIt) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root, to give the home to another user";
+    constexpr uid_t kNobody = 65534;
+    ASSERT_EQ(::chown(home.Path().c_str(), kNobody, kNobody), 0);
+    GameCopy game(program.Path(), {UserFolder(), true, nullptr, home.Path()});
+    EXPECT_EQ(game.io.recordAccess(), RecordAccess::None);
+    EXPECT_TRUE(fs::is_empty(home.Path()));
+    ASSERT_GE(game.io.reported.size(), 1U);
+    EXPECT_EQ(game.io.reported[0], home.Path().string() + ": belongs to another user; no best time is kept there");
+}
+
+TEST_F(RecordPlace, AnOwnPerUserFolderOfAnEarlierBuildIsMadePrivate) {
+    fs::create_directories(UserFolder());
+    fs::permissions(UserFolder(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                      fs::perms::others_read | fs::perms::others_exec);  // 0755
+    GameCopy game(program.Path(), {UserFolder(), true, nullptr, home.Path()});
+    EXPECT_EQ(fs::status(UserFolder()).permissions(), fs::perms::owner_all);
 }
 
 }  // namespace

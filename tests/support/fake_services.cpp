@@ -146,6 +146,17 @@ BoxButton FakeServices::AskOkCancel(std::u16string_view text, std::u16string_vie
     return answer;
 }
 
+void FakeServices::HideWindow() {
+    windowHidden = true;
+    log.emplace_back("hide window");
+}
+
+void FakeServices::Sleep(int ms) {
+    if (ms > 0) nowMs_ += ms;  // nothing runs meanwhile
+}
+
+void FakeServices::ReportToLog(std::string_view line) { reported.emplace_back(line); }
+
 void FakeServices::End() {
     ended = true;
     throw ProgramEnded{};
@@ -241,6 +252,7 @@ std::u16string FakeServices::TodayText() { return today; }
 std::filesystem::path FakeServices::ProgramFolder() { return programFolder; }
 
 std::optional<std::filesystem::path> FakeServices::UserDataFolder() { return userDataFolder; }
+std::optional<std::filesystem::path> FakeServices::UserDataBase() { return userDataBase; }
 bool FakeServices::ProgramIsInstalled() { return installed; }
 
 RecordOpen FakeServices::LoggedRecordFile::Open(const std::filesystem::path& path, RecordCreate create,
@@ -263,7 +275,9 @@ RecordWrite FakeServices::LoggedRecordFile::Write(int recordNumber, const Record
 }
 
 RecordLock FakeServices::LoggedRecordFile::TryLock() {
-    const RecordLock lock = file_.TryLock();
+    const RecordLock lock = fake_.nowMs_ < fake_.lockBusyUntilMs && file_.IsOpen() && file_.Access() == RecordAccess::ReadWrite
+                                ? RecordLock::Busy
+                                : file_.TryLock();
     fake_.recordLog.emplace_back(lock == RecordLock::Busy ? "busy" : "lock");
     return lock;
 }

@@ -58,6 +58,8 @@ public:
     // --- scripting -----------------------------------------------------
     // Virtual time in milliseconds since the fake was made.
     double NowMs() const { return nowMs_; }
+    // Virtual time passes with nothing run: a system call that takes long.
+    void Advance(double ms) { nowMs_ += ms; }
     // The time of day at virtual time 0, in seconds since midnight.
     double dayStartSeconds = 9 * 3600.0;
     // The tick counter at virtual time 0.
@@ -91,6 +93,8 @@ public:
     // The per-user data folder; none by default, so that a test never
     // reaches a real home.
     std::optional<std::filesystem::path> userDataFolder;
+    // $XDG_DATA_HOME or $HOME as the environment gives it; none by default.
+    std::optional<std::filesystem::path> userDataBase;
     bool installed = false;
     // Makes the record file fail to open or to write.
     bool failOpen = false;
@@ -118,6 +122,12 @@ public:
     int randomDraws = 0;
     int timerTicks = 0;
     bool ended = false;
+    bool windowHidden = false;
+    // The lines for standard error, in order.
+    std::vector<std::string> reported;
+    // Until this virtual time, every try of the record file's lock finds it
+    // held by another program.
+    double lockBusyUntilMs = -1;
     int writes = 0;  // record writes attempted
     int retriesArmed = 0;  // ArmRecordRetry calls
     // The record retry timer is armed and has not fired yet.
@@ -151,7 +161,10 @@ public:
     void ProcessPendingEvents(int maxWaitMs) override;
     BoxButton AskOkCancel(std::u16string_view text, std::u16string_view title,
                           BoxButton defaultButton) override;
+    void HideWindow() override;
     [[noreturn]] void End() override;
+    void Sleep(int ms) override;
+    void ReportToLog(std::string_view line) override;
     void PlayCue(Cue cue) override;
     void StopSound() override;
     float ClockSeconds() override;
@@ -161,6 +174,7 @@ public:
     std::u16string TodayText() override;
     std::filesystem::path ProgramFolder() override;
     std::optional<std::filesystem::path> UserDataFolder() override;
+    std::optional<std::filesystem::path> UserDataBase() override;
     bool ProgramIsInstalled() override;
     RecordStorage& BestRecordFile() override { return recordFile_; }
     void ArmRecordRetry(int ms) override;
