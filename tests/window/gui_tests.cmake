@@ -18,7 +18,8 @@ add_executable(gui_tests
   gui_language_test.cpp
   gui_focus_test.cpp
   gui_keyboard_test.cpp
-  gui_focus_frame_test.cpp)
+  gui_focus_frame_test.cpp
+  gui_quit_keeps_test.cpp)
 target_link_libraries(gui_tests PRIVATE drill_window Qt6::Test GTest::gtest GTest::gmock)
 # The run folder holds oto/, the sound cues a game looks up under the
 # working directory.
