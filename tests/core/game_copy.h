@@ -17,7 +17,7 @@ struct GameSetup {
     std::optional<std::filesystem::path> userDataFolder;
     bool installed = false;
     FileCalls* calls = nullptr;  // the record file's system calls; the system's own when null
-    std::optional<std::filesystem::path> userDataBase;  // $XDG_DATA_HOME or $HOME
+    std::optional<std::filesystem::path> userDataBase = std::nullopt;  // $XDG_DATA_HOME or $HOME
 };
 
 struct GameCopy {

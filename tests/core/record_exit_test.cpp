@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
+#include <set>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <limits>
 #include <string>
 
@@ -152,7 +156,7 @@ TEST(WriteOnAFullDisk, IsTriedAtQuitAndGivenUpWithALine) {
     folder.Write(kBefore);
     ScriptedFileCalls calls;
     calls.refuse["pwrite"] = ENOSPC;
-    GameCopy game(folder.Path(), {.userDataFolder = std::nullopt, .installed = false, .calls = &calls});
+    GameCopy game(folder.Path(), {std::nullopt, false, &calls});
     game.PerfectGame(10.0F);
     const std::size_t writesBefore = static_cast<std::size_t>(game.io.writes);
     EXPECT_THROW(Quit(game.state, game.io), ProgramEnded);
@@ -162,6 +166,75 @@ TEST(WriteOnAFullDisk, IsTriedAtQuitAndGivenUpWithALine) {
     EXPECT_NE(game.io.reported[0].find("0:10"), std::string::npos) << game.io.reported[0];
     EXPECT_NE(game.io.reported[0].find("disk is full"), std::string::npos) << game.io.reported[0];
 }
+
+// Killed before each system call in turn, a write that waited (at the
+// quit, or at the end of the next game) leaves the file as it was or holding
+// the new record, never anything else.
+struct KillCase {
+    const char* name;
+    std::function<void(const RecordFolder&, FileCalls&)> run;
+    Bytes written;
+};
+void PrintTo(const KillCase& c, std::ostream* os) { *os << c.name; }
+
+class WaitingWriteKilled : public ::testing::TestWithParam<KillCase> {};
+
+TEST_P(WaitingWriteKilled, LeavesTheOldRecordOrTheNewOne) {
+    RecordFolder folder;
+    folder.Write(kBefore);
+    ScriptedFileCalls counted;
+    GetParam().run(folder, counted);
+    ASSERT_EQ(folder.Read(), GetParam().written);
+    const int steps = static_cast<int>(counted.log.size());
+
+    std::set<Bytes> seen;
+    for (int kill = 1; kill <= steps; ++kill) {
+        SCOPED_TRACE(counted.log[static_cast<std::size_t>(kill - 1)]);
+        folder.Write(kBefore);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ScriptedFileCalls calls;
+            calls.killBefore = kill;
+            GetParam().run(folder, calls);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        const Bytes left = folder.Read();
+        EXPECT_TRUE(left == kBefore || left == GetParam().written);
+        seen.insert(left);
+    }
+    // The kills reached both sides of the write.
+    EXPECT_EQ(seen, (std::set<Bytes>{kBefore, GetParam().written}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, WaitingWriteKilled,
+    ::testing::Values(
+        KillCase{"AtQuit",
+                 [](const RecordFolder& folder, FileCalls& calls) {
+                     GameCopy game(folder.Path(), {std::nullopt, false, &calls});
+                     game.io.lockBusyUntilMs = kForever;
+                     game.PerfectGame(10.0F);
+                     game.io.lockBusyUntilMs = game.io.NowMs() + 300;
+                     try {
+                         Quit(game.state, game.io);
+                     } catch (const ProgramEnded&) {
+                     }
+                 },
+                 kNewBest},
+        KillCase{"AfterTheNextGame",
+                 [](const RecordFolder& folder, FileCalls& calls) {
+                     Program p(folder, &calls);
+                     p.io.lockBusyUntilMs = p.io.NowMs() + 50;
+                     p.io.QueueBoxAnswer(BoxButton::Ok);
+                     p.io.Click(Of(Name::Command2));
+                     p.PlayGame(Reply::Wrong);
+                 },
+                 kErasedRecordBytes}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace drill::testing
