@@ -200,7 +200,7 @@ from orca import debug
 if debug.debugFile is not None:
     debug.debugFile.reconfigure(line_buffering=True)
 EOF
-orca_version=$(orca --version 2>/dev/null | awk '{print $NF}')
+orca_version=$(orca --version 2>/dev/null | grep -o -m1 '[0-9][0-9.]*' | head -n 1)
 orca_log=$work/orca-debug.log
 orca --debug-file="$orca_log" >"$work/orca.out" 2>&1 &
 orca_pid=$!
