@@ -69,7 +69,7 @@ void Timer1Tick(DrillState& s, Services& io) {
     // r may not fit the 16-bit argument of SplitSeconds; a game's length
     // fits the 16-bit fields all the same.
     Split(s, r);
-    io.SetCaption(Of(Name::Command4), TimeText(s));
+    io.SetCaption(kStopwatch, TimeText(s));
 }
 
 void PauseMs(Services& io, std::int32_t ms) {

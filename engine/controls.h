@@ -62,4 +62,24 @@ constexpr ControlId jikan1(int i) { return {Name::jikan1, i}; }
 constexpr ControlId jyun1(int i) { return {Name::jyun1, i}; }
 constexpr ControlId Of(Name n) { return {n, 0}; }
 
+// The controls by what they show, for the code that changes them; the
+// design names above stay each control's own.
+inline constexpr ControlId kStartButton = Of(Name::Command1);
+inline constexpr ControlId kHintButton = Of(Name::Command6);
+inline constexpr ControlId kQuitButton = Of(Name::Command5);
+inline constexpr ControlId kStopwatch = Of(Name::Command4);
+inline constexpr ControlId kRecordPanelSwitch = Of(Name::Check1);
+constexpr ControlId RangeOption(int range) { return Option1(range); }
+inline constexpr ControlId kQuestionNumber = Of(Name::Label12);
+constexpr ControlId AnswerButton(int i) { return Command3(i); }
+inline constexpr ControlId kLeftAnswer = AnswerButton(0);
+inline constexpr ControlId kRightAnswer = AnswerButton(1);
+inline constexpr ControlId kRightMark = Of(Name::Shape1);                             // the red circle
+inline constexpr std::array kWrongMark{Of(Name::Line5), Of(Name::Line6)};  // the red cross
+inline constexpr ControlId kResultLine = Of(Name::Label7);
+inline constexpr ControlId kBestTime = Of(Name::jikan);
+inline constexpr ControlId kBestDate = Of(Name::namae);
+inline constexpr ControlId kEraseButton = Of(Name::Command2);
+constexpr ControlId TodayTime(int i) { return jikan1(i); }
+
 }  // namespace drill

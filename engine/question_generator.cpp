@@ -132,14 +132,14 @@ NumberPair DrawQuestion(DrillState& s, Services& io) {
     // Exactly one option button is selected; the design selects Option1(0).
     auto range = NumberRange::RangeUpTo20;
     for (int k = 0; k < kRangeCount; ++k) {
-        if (io.IsSelected(Option1(k))) {
+        if (io.IsSelected(RangeOption(k))) {
             range = static_cast<NumberRange>(k);
             break;
         }
     }
     const NumberPair p = DrawNumbers(range, s, io);
-    io.SetCaption(Command3(0), NumberCaption(p.a));
-    io.SetCaption(Command3(1), NumberCaption(p.b));
+    io.SetCaption(kLeftAnswer, NumberCaption(p.a));
+    io.SetCaption(kRightAnswer, NumberCaption(p.b));
     s.correctButton = p.a < p.b ? 1 : 0;
     return p;
 }

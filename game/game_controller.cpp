@@ -42,18 +42,17 @@ void WaitForAnswer(DrillState& s, Services& io, float start) {
 
 void Judge(DrillState& s, Services& io) {
     if (s.pickedButton == s.correctButton) {
-        io.SetVisible(Of(Name::Shape1), true);
+        io.SetVisible(kRightMark, true);
         ++s.correctCount;
-        io.SetBackColor(Command3(s.correctButton), ColorRight);
+        io.SetBackColor(AnswerButton(s.correctButton), ColorRight);
         io.PlayCue(CueRight);
         // Urgent, so that an answer given while the question is still
         // being read is heard at once.
         io.Announce(texts::kSaidRight, Urgency::Urgent);
     } else {
         // The bigger number is not revealed, and a timeout colours nothing.
-        io.SetVisible(Of(Name::Line5), true);
-        io.SetVisible(Of(Name::Line6), true);
-        if (s.pickedButton != kNoButton) io.SetBackColor(Command3(s.pickedButton), ColorWrong);
+        for (const ControlId stroke : kWrongMark) io.SetVisible(stroke, true);
+        if (s.pickedButton != kNoButton) io.SetBackColor(AnswerButton(s.pickedButton), ColorWrong);
         io.PlayCue(CueWrong);
         io.Announce(s.pickedButton == kNoButton ? texts::kSaidTimeOut : texts::kSaidWrong, Urgency::Urgent);
     }
@@ -61,9 +60,9 @@ void Judge(DrillState& s, Services& io) {
 
 void FinishGame(DrillState& s, Services& io, int questionCount) {
     io.SetTimerInterval(0);  // Command4 keeps the last time it showed
-    io.SetEnabled(Of(Name::Command1), true);
+    io.SetEnabled(kStartButton, true);
     if (s.correctCount == questionCount) {
-        io.SetCaption(Of(Name::Label7), texts::kPerfect);
+        io.SetCaption(kResultLine, texts::kPerfect);
         // Includes the pause after the last answer.
         s.gameSeconds = ElapsedSeconds(s.gameStart, io.ClockSeconds());
         const bool newBest = UpdateRecords(s, io);
@@ -78,11 +77,11 @@ void FinishGame(DrillState& s, Services& io, int questionCount) {
     std::u16string line(texts::kScorePrefix);
     line += NumberText(static_cast<int>(score));
     line += texts::kScoreSuffix;
-    io.SetCaption(Of(Name::Label7), line);
+    io.SetCaption(kResultLine, line);
     io.Announce(line, Urgency::Polite);
     // Clears the highlight that an earlier perfect game left on the records.
-    io.SetBackColor(Of(Name::jikan), ColorPlain);
-    for (int i = 0; i < kTodayCount; ++i) io.SetBackColor(jikan1(i), ColorPlain);
+    io.SetBackColor(kBestTime, ColorPlain);
+    for (int i = 0; i < kTodayCount; ++i) io.SetBackColor(TodayTime(i), ColorPlain);
     ResumeRecordWrites(s, io);
     io.PlayCue(CueTryAgain);
 }
@@ -98,30 +97,29 @@ std::u16string NumberText(int n) {
 }
 
 void RunGame(DrillState& s, Services& io) {
-    io.SetCaption(Of(Name::Label7), u"");
+    io.SetCaption(kResultLine, u"");
     io.PlayCue(CueStart);
     s.correctCount = 0;
-    io.SetEnabled(Of(Name::Command1), false);  // no game starts inside this one
+    io.SetEnabled(kStartButton, false);  // no game starts inside this one
     HoldRecordWrites(s);
     io.SetTimerInterval(kStopwatchMs);
     s.gameStart = io.ClockSeconds();
 
     const int questionCount = s.questionCount;
     for (int i = 0; i < questionCount; ++i) {
-        io.SetBackColor(Command3(0), ColorReady);
-        io.SetBackColor(Command3(1), ColorReady);
+        io.SetBackColor(kLeftAnswer, ColorReady);
+        io.SetBackColor(kRightAnswer, ColorReady);
         std::u16string label(texts::kQuestionOpen);
         label += NumberText(i + 1);
         label += texts::kQuestionClose;
-        io.SetCaption(Of(Name::Label12), label);
+        io.SetCaption(kQuestionNumber, label);
         const NumberPair pair = DrawQuestion(s, io);
         s.pickedButton = kNoButton;
-        io.SetVisible(Of(Name::Shape1), false);
-        io.SetVisible(Of(Name::Line5), false);
-        io.SetVisible(Of(Name::Line6), false);
+        io.SetVisible(kRightMark, false);
+        for (const ControlId stroke : kWrongMark) io.SetVisible(stroke, false);
         // The focus comes to the question once its numbers are on the
         // buttons, so that a screen reader never reads the ones before.
-        io.SetFocus(Command3(0));
+        io.SetFocus(kLeftAnswer);
         io.Announce(QuestionSaid(label, NumberCaption(pair.a), NumberCaption(pair.b)), Urgency::Polite);
         const float start = io.ClockSeconds();
         // Resets a click made outside the wait, so that it never counts.

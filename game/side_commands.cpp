@@ -34,34 +34,34 @@ struct Place {
 // The left answer button's two places: where the design puts it, and
 // stacked over the right one.
 Place DesignPlace() {
-    const layout::Box& left = layout::SpecOf(Command3(0)).box;
+    const layout::Box& left = layout::SpecOf(kLeftAnswer).box;
     return {left.left, left.top};
 }
 Place StackedPlace() {
-    const layout::Box& left = layout::SpecOf(Command3(0)).box;
-    const layout::Box& right = layout::SpecOf(Command3(1)).box;
+    const layout::Box& left = layout::SpecOf(kLeftAnswer).box;
+    const layout::Box& right = layout::SpecOf(kRightAnswer).box;
     return {right.left, right.top - left.height - layout::kStackGap};
 }
 
 }  // namespace
 
 void SampleDisplay(Services& io, int range) {
-    io.SetBackColor(Command3(0), ColorReady);
-    io.SetBackColor(Command3(1), ColorReady);
+    io.SetBackColor(kLeftAnswer, ColorReady);
+    io.SetBackColor(kRightAnswer, ColorReady);
     const SamplePair& pair = kSamples.at(static_cast<std::size_t>(range));
-    io.SetCaption(Command3(0), pair.left);
-    io.SetCaption(Command3(1), pair.right);
+    io.SetCaption(kLeftAnswer, pair.left);
+    io.SetCaption(kRightAnswer, pair.right);
 }
 
 void HintToggle(Services& io) {
     const Place stacked = StackedPlace();
-    const Place to = io.Left(Command3(0)) == stacked.left ? DesignPlace() : stacked;
-    io.SetLeft(Command3(0), to.left);
-    io.SetTop(Command3(0), to.top);
+    const Place to = io.Left(kLeftAnswer) == stacked.left ? DesignPlace() : stacked;
+    io.SetLeft(kLeftAnswer, to.left);
+    io.SetTop(kLeftAnswer, to.top);
 }
 
 void RecordPanelSwitch(Services& io) {
-    io.SetWindowWidthTwips(io.IsSelected(Of(Name::Check1)) ? kWideWidthTwips : kNarrowWidthTwips);
+    io.SetWindowWidthTwips(io.IsSelected(kRecordPanelSwitch) ? kWideWidthTwips : kNarrowWidthTwips);
 }
 
 void Quit(DrillState& s, Services& io) {

@@ -19,12 +19,11 @@ void StartUp(DrillState& s, Services& io) {
     for (std::size_t i = 0; i < s.todaySeconds.size(); ++i) {
         s.todaySeconds[i] = kTodayStartSeconds;
         SplitSeconds(s, s.todaySeconds[i]);
-        io.SetCaption(jikan1(static_cast<int>(i)), TimeText(s));
+        io.SetCaption(TodayTime(static_cast<int>(i)), TimeText(s));
     }
     // Only the cross is hidden; the circle stays until the first question.
-    io.SetVisible(Of(Name::Line5), false);
-    io.SetVisible(Of(Name::Line6), false);
-    io.SetCaption(Of(Name::Label7), texts::kStartPrompt);
+    for (const ControlId stroke : kWrongMark) io.SetVisible(stroke, false);
+    io.SetCaption(kResultLine, texts::kStartPrompt);
     s.questionCount = kQuestionCount;
     s.answerLimit = kAnswerLimitSeconds;
 }

@@ -24,7 +24,7 @@ std::u16string_view ShownDate(const FixedText10& date) {
 
 void ShowBestTime(DrillState& s, Services& io) {
     SplitSeconds(s, s.bestSeconds);
-    io.SetCaption(Of(Name::jikan), TimeText(s));
+    io.SetCaption(kBestTime, TimeText(s));
 }
 
 // No record (0) and a time that no game can have (below 0) both read as the
@@ -58,7 +58,7 @@ void LoadBestRecord(DrillState& s, Services& io) {
     s.bestSeconds = BestSecondsOf(s.bestRec);
     ShowBestTime(s, io);
     s.bestDate = DateShownFor(s.bestRec, s.bestSeconds);
-    io.SetCaption(Of(Name::namae), ShownDate(s.bestDate));
+    io.SetCaption(kBestDate, ShownDate(s.bestDate));
 }
 
 bool RefreshBestRecord(DrillState& s, Services& io) {
@@ -70,7 +70,7 @@ bool RefreshBestRecord(DrillState& s, Services& io) {
     s.bestRec = onDisk;
     s.bestSeconds = BestSecondsOf(onDisk);
     ShowBestTime(s, io);
-    io.SetCaption(Of(Name::namae), ShownDate(DateShownFor(onDisk, s.bestSeconds)));
+    io.SetCaption(kBestDate, ShownDate(DateShownFor(onDisk, s.bestSeconds)));
     return true;
 }
 
@@ -88,7 +88,7 @@ RecordWrite SaveBestRecord(DrillState& s, Services& io) {
 void ShowNewBest(DrillState& s, Services& io, std::int16_t seconds, std::u16string_view date) {
     s.bestSeconds = seconds;
     ShowBestTime(s, io);
-    io.SetCaption(Of(Name::namae), date);
+    io.SetCaption(kBestDate, date);
     s.bestRec.dateText.Assign(date);
     s.bestRec.seconds = s.bestSeconds;
 }
@@ -104,7 +104,7 @@ void EraseCommand(DrillState& s, Services& io) {
     WriteErasedRecord(s, io);
     s.bestSeconds = kErasedSeconds;
     ShowBestTime(s, io);
-    io.SetCaption(Of(Name::namae), texts::kErasedDate);
+    io.SetCaption(kBestDate, texts::kErasedDate);
 }
 
 }  // namespace drill

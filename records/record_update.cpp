@@ -24,7 +24,7 @@ std::int16_t WholeSeconds(float seconds) {
 
 void ShowToday(DrillState& s, Services& io, int i) {
     SplitSeconds(s, s.todaySeconds[static_cast<std::size_t>(i)]);
-    io.SetCaption(jikan1(i), TimeText(s));
+    io.SetCaption(TodayTime(i), TimeText(s));
 }
 
 bool UpdateBestTime(DrillState& s, Services& io) {
@@ -38,11 +38,11 @@ bool UpdateBestTime(DrillState& s, Services& io) {
     }
     // Compared as float32: 45.3 does not beat a best time of 45.
     if (!(s.gameSeconds < static_cast<float>(s.bestSeconds))) {
-        io.SetBackColor(Of(Name::jikan), ColorPlain);
+        io.SetBackColor(kBestTime, ColorPlain);
         return false;
     }
     ShowNewBest(s, io, WholeSeconds(s.gameSeconds), io.TodayText());
-    io.SetBackColor(Of(Name::jikan), ColorReady);
+    io.SetBackColor(kBestTime, ColorReady);
     // Without the lock the screen shows the new best at once, and the file
     // takes it once the lock is free.
     if (lock.Now()) {
@@ -65,10 +65,10 @@ void UpdateTodaysFive(DrillState& s, Services& io) {
         s.todaySeconds[static_cast<std::size_t>(i)] = s.todaySeconds[static_cast<std::size_t>(i - 1)];
         ShowToday(s, io, i);
     }
-    for (int i = 0; i < kTodayCount; ++i) io.SetBackColor(jikan1(i), ColorPlain);
+    for (int i = 0; i < kTodayCount; ++i) io.SetBackColor(TodayTime(i), ColorPlain);
     s.todaySeconds[static_cast<std::size_t>(slot)] = WholeSeconds(s.gameSeconds);
     ShowToday(s, io, slot);
-    io.SetBackColor(jikan1(slot), ColorReady);
+    io.SetBackColor(TodayTime(slot), ColorReady);
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ void FinishPendingWrite(DrillState& s, Services& io) {
         // Another copy saved since: its time and this game's are compared
         // as after the game itself (strictly less, as float32).
         if (!(waiting.gameSeconds < static_cast<float>(s.bestSeconds))) {
-            io.SetBackColor(Of(Name::jikan), ColorPlain);
+            io.SetBackColor(kBestTime, ColorPlain);
             return;
         }
         ShowNewBest(s, io, waiting.record.seconds, waiting.record.dateText.Text());

@@ -31,11 +31,6 @@ constexpr std::array kFocusOrder{
     Option1(1),         Option1(0),  Option1(3),  Of(Name::Command6), Option1(4),
     Option1(5),         Of(Name::Command2),       Of(Name::Command5),
 };
-constexpr ControlId kStopwatch = Of(Name::Command4);
-
-constexpr ControlId kStartButton = Of(Name::Command1);
-constexpr ControlId kLeftAnswer = Command3(0);
-constexpr ControlId kRightAnswer = Command3(1);
 
 QAbstractButton& Button(const ControlSet& controls, ControlId id) {
     return *qobject_cast<QAbstractButton*>(controls.Widget(id));
@@ -46,7 +41,7 @@ QAbstractButton& Button(const ControlSet& controls, ControlId id) {
 // others.
 void KeepTabStopOnSelected(const ControlSet& controls) {
     for (int i = 0; i < kRangeCount; ++i) {
-        auto* option = qobject_cast<QAbstractButton*>(controls.Widget(Option1(i)));
+        auto* option = qobject_cast<QAbstractButton*>(controls.Widget(RangeOption(i)));
         option->setFocusPolicy(option->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
     }
 }
@@ -117,7 +112,7 @@ void Form1::BuildControls() {
         QWidget* parent = spec.container ? controls_.Widget(Of(*spec.container)) : this;
         controls_.Add(spec, CreateControl(spec, parent));
     }
-    if (auto* first = qobject_cast<QAbstractButton*>(controls_.Widget(Option1(0)))) {
+    if (auto* first = qobject_cast<QAbstractButton*>(controls_.Widget(RangeOption(0)))) {
         first->setChecked(true);
     }
 }
@@ -136,7 +131,7 @@ void Form1::WireEvents() {
         auto* button = qobject_cast<QAbstractButton*>(c.widget);
         if (button == nullptr) continue;
         const ControlId id = c.spec->id;
-        if (id == Of(Name::Check1)) {
+        if (id == kRecordPanelSwitch) {
             // The record panel follows the box's state however it changes:
             // a click, Space, or an assistive technology's toggle action,
             // which emits toggled alone. Once a change.

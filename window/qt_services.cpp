@@ -59,7 +59,7 @@ void QtServices::SetWindowCaption(std::u16string_view text) {
 void QtServices::SetWindowWidthTwips(int twips) {
     window_.setFixedSize(layout::ClientWidthForTwips(twips, kTwipsPerPixel),
                          layout::kClientHeight);
-    FocusOnlyInsideWindow(window_, controls_.Widget(Of(Name::Command2)));
+    FocusOnlyInsideWindow(window_, controls_.Widget(kEraseButton));
 }
 
 void QtServices::SetCaption(ControlId c, std::u16string_view text) {
