@@ -66,10 +66,18 @@ public:
     // used; one that cannot be written (permissions, more than one hard
     // link, another owner) is open for reading only. With CreateMissing a
     // missing file is created, exclusively, holding seed when one is given
-    // (else empty), and it is either absent or complete after a crash. An
-    // existing empty file that can be written takes the seed too.
+    // (else empty), and it is absent or complete after a crash (or empty,
+    // where the folder's file system can only create it under its name:
+    // the next open with the seed fills it). An existing empty file that can
+    // be written takes the seed too.
     virtual RecordOpen Open(const std::filesystem::path& path, RecordCreate create,
                             const std::optional<RecordBytes>& seed) = 0;
+    // Whether the opens that follow make the user's own file, once open for
+    // reading and writing, private (0600) where its mode lets others in: the
+    // per-user file is the user's alone (anyone who can read it can hold its
+    // lock), while a file beside the executable keeps the modes it was
+    // given. Off until asked for; a storage without modes ignores it.
+    virtual void MakeOwnFilePrivate(bool on) { static_cast<void>(on); }
     // The record's bytes; bytes past the end of a short file read as zero;
     // nothing when the record holds no byte at all or the read fails.
     virtual std::optional<RecordBytes> Read(int recordNumber) = 0;
@@ -77,7 +85,11 @@ public:
     // file open for reading only.
     virtual RecordWrite Write(int recordNumber, const RecordBytes& bytes) = 0;
     // Tries once, never waiting, for the exclusive lock of the open file
-    // against other copies of the game.
+    // against other copies of the game. Once it is held, the open file is
+    // the one that carries the name: where another file was moved onto the
+    // name meanwhile (a restore or a sync tool), that one is opened by the
+    // rules of the first open and locked instead, so that the read, the
+    // comparison and the write that follow reach the file the name holds.
     virtual RecordLock TryLock() = 0;
     virtual void Unlock() = 0;
     virtual void Close() = 0;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace drill {
@@ -33,6 +34,12 @@ int FileCalls::SetLock(int fd, short type) {
     lock.l_type = type;
     lock.l_whence = SEEK_SET;  // l_start and l_len 0: the whole file
     return ::fcntl(fd, F_OFD_SETLK, &lock);
+}
+
+int FileCalls::FChmod(int fd, mode_t mode) { return ::fchmod(fd, mode); }
+
+int FileCalls::FAllocate(int fd, int mode, off_t offset, off_t length) {
+    return ::fallocate(fd, mode, offset, length);
 }
 
 FileCalls& SystemFileCalls() {

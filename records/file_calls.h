@@ -23,6 +23,8 @@ public:
     virtual int UnlinkAt(int dirFd, const char* name);
     // fcntl(F_OFD_SETLK) over the whole file: F_WRLCK or F_UNLCK.
     virtual int SetLock(int fd, short type);
+    virtual int FChmod(int fd, mode_t mode);
+    virtual int FAllocate(int fd, int mode, off_t offset, off_t length);
 };
 
 // The system's own calls.

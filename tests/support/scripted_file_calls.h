@@ -22,9 +22,10 @@
 
 namespace drill::testing {
 
-// The names in the log: "open unnamed", "open <name>", "pwrite",
-// "fdatasync", "fsync", "link from /proc", "link", "rename", "unlink <name>",
-// "lock", "unlock".
+// The names in the log: "open unnamed", "open <name>", "create <name>"
+// (an exclusive create), "pwrite", "fdatasync", "fsync", "link from /proc",
+// "link", "rename", "unlink <name>", "lock", "unlock", "fchmod",
+// "fallocate".
 class ScriptedFileCalls : public FileCalls {
 public:
     std::vector<std::string> log;
@@ -37,7 +38,8 @@ public:
 
     int OpenAt(int dirFd, const char* name, int flags, mode_t mode) override {
         const bool unnamed = (flags & O_TMPFILE) == O_TMPFILE;
-        if (!Enter(unnamed ? "open unnamed" : std::string("open ") + name)) return -1;
+        const char* call = (flags & O_CREAT) != 0 ? "create " : "open ";
+        if (!Enter(unnamed ? "open unnamed" : call + std::string(name))) return -1;
         if (!unnamed && (flags & O_ACCMODE) != O_RDONLY && InReadOnlyFolder(dirFd)) {
             errno = EACCES;
             return -1;
@@ -62,6 +64,10 @@ public:
     }
     int SetLock(int fd, short type) override {
         return Enter(type == F_UNLCK ? "unlock" : "lock") ? FileCalls::SetLock(fd, type) : -1;
+    }
+    int FChmod(int fd, mode_t mode) override { return Enter("fchmod") ? FileCalls::FChmod(fd, mode) : -1; }
+    int FAllocate(int fd, int mode, off_t offset, off_t length) override {
+        return Enter("fallocate") ? FileCalls::FAllocate(fd, mode, offset, length) : -1;
     }
 
 private:
