@@ -5,11 +5,15 @@
 #include <cstdint>
 
 #include "engine/fixed_text.h"
-#include "engine/game_constants.h"
 #include "engine/rank_record.h"
 #include "engine/record_sync.h"
 
 namespace drill {
+
+// Today's best times: todaySeconds, jikan1(0) to (4). Here rather than with
+// the game's other numbers, so that a change of a timing or a text
+// rebuilds only what reads it, not everything that holds the state.
+inline constexpr int kTodayCount = 5;
 
 struct DrillState {
     RankRecord bestRec;

@@ -12,7 +12,6 @@ inline constexpr int kNarrowWidthTwips = 10315;  // record panel hidden
 inline constexpr int kWideWidthTwips = 14115;    // record panel shown
 inline constexpr int kTwipsPerPixel = 15;
 
-inline constexpr int kTodayCount = 5;            // today's best times: todaySeconds, jikan1(0) to (4)
 inline constexpr int kTodayStartSeconds = 180;   // each of today's five at start-up
 inline constexpr int kErasedSeconds = 180;       // best time after an erase
 inline constexpr int kNoRecordSeconds = 3600;    // best time when the file holds none
