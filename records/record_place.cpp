@@ -72,6 +72,8 @@ RecordPlace OpenBestRecordFile(Services& io) {
     // An installed program never leaves a file in its binary folder.
     const RecordCreate besideCreate =
         io.ProgramIsInstalled() ? RecordCreate::ExistingOnly : RecordCreate::CreateMissing;
+    // A file beside the executable keeps the modes it was given.
+    io.BestRecordFile().MakeOwnFilePrivate(false);
     const RecordOpen besideOpen = io.BestRecordFile().Open(beside, besideCreate, std::nullopt);
     if (Writable(besideOpen)) return {RecordAccess::ReadWrite, beside};
 
@@ -94,7 +96,9 @@ RecordPlace OpenBestRecordFile(Services& io) {
         std::filesystem::create_directories(userFolder->parent_path(), ec);  // a failure shows at the open
         ::mkdir(userFolder->c_str(), kUserFolderMode);
         MakePrivate(*userFolder);
+        io.BestRecordFile().MakeOwnFilePrivate(true);
         userOpen = io.BestRecordFile().Open(*userFile, RecordCreate::CreateMissing, besideRecord);
+        io.BestRecordFile().MakeOwnFilePrivate(false);
         if (Writable(userOpen)) return {RecordAccess::ReadWrite, *userFile};
         io.BestRecordFile().Close();
     }

@@ -219,7 +219,7 @@ TEST(GameSteps, RunInTheirOrder) {
         const QuestionTrace& q = p.Question(i);
         std::vector<std::string> expected = {"back Command3(0)", "back Command3(1)", "caption Label12",
                                              "caption Command3(0)", "caption Command3(1)", "hide Shape1",
-                                             "hide Line5", "hide Line6", "focus Command3(0)", "announce polite"};
+                                             "hide Line5", "hide Line6", "focus Command3(0)", "announce urgent"};
         switch (p.io.moves[static_cast<std::size_t>(i)].reply) {
             case Reply::Right:
                 expected.insert(expected.end(),
@@ -306,7 +306,9 @@ TEST(Verdict, MarksTheAnswerAndColoursOnlyAClickedButton) {
 // --- what the screen reader hears ---------------------------------------------------
 
 // Each question as the screen shows it once its wait has begun, and each
-// verdict, then the result: nothing else, the stopwatch least of all.
+// verdict, then the result: nothing else, the stopwatch least of all. The
+// question and the verdict interrupt whatever the screen reader says; the
+// result waits its turn behind the last verdict.
 TEST(Spoken, EachQuestionEachVerdictAndTheScoreInTheirOrder) {
     Program p;
     p.io.moves = RightThen(10, Reply::Right);
@@ -318,7 +320,7 @@ TEST(Spoken, EachQuestionEachVerdictAndTheScoreInTheirOrder) {
         p.io.At(p.io.NowMs(), [&] {
             expected.push_back({p.io.Caption(Of(Name::Label12)) + u" " + p.io.Caption(Command3(0)) + u" と " +
                                     p.io.Caption(Command3(1)),
-                                Urgency::Polite});
+                                Urgency::Urgent});
             EXPECT_EQ(p.io.focused, Command3(0));
         });
     };

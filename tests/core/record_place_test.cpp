@@ -187,12 +187,31 @@ TEST_F(RecordPlace, AHomeOfAnotherUserGetsNothingMadeInIt) {
     EXPECT_EQ(game.io.reported[0], home.Path().string() + ": belongs to another user; no best time is kept there");
 }
 
-TEST_F(RecordPlace, AnOwnPerUserFolderOfAnEarlierBuildIsMadePrivate) {
+// Earlier builds made the per-user folder 0755 and its file 0644: another
+// user could then hold the file's lock. A file beside the executable keeps
+// the modes it was given.
+TEST_F(RecordPlace, TheOwnPerUserFolderAndFileOfAnEarlierBuildAreMadePrivate) {
+    constexpr fs::perms kOpenFolder = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                      fs::perms::others_read | fs::perms::others_exec;  // 0755
+    constexpr fs::perms kOpenFile = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                    fs::perms::others_read;  // 0644
     fs::create_directories(UserFolder());
-    fs::permissions(UserFolder(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                      fs::perms::others_read | fs::perms::others_exec);  // 0755
-    GameCopy game(program.Path(), {UserFolder(), true, nullptr, home.Path()});
+    fs::permissions(UserFolder(), kOpenFolder);
+    WriteBytes(UserFile(), RecordOf("2026/06/06", 70));
+    fs::permissions(UserFile(), kOpenFile);
+    {
+        GameCopy game(program.Path(), {UserFolder(), true, nullptr, home.Path()});
+        EXPECT_EQ(game.io.recordAccess(), RecordAccess::ReadWrite);
+        EXPECT_EQ(game.Jikan(), u"1:10");
+    }
     EXPECT_EQ(fs::status(UserFolder()).permissions(), fs::perms::owner_all);
+    EXPECT_EQ(fs::status(UserFile()).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+
+    program.Write(RecordOf("2025/01/01", 95));
+    fs::permissions(program.File(), kOpenFile);
+    GameCopy beside(program.Path(), {UserFolder(), false, nullptr, home.Path()});
+    EXPECT_EQ(beside.io.recordAccess(), RecordAccess::ReadWrite);
+    EXPECT_EQ(fs::status(program.File()).permissions(), kOpenFile);
 }
 
 }  // namespace

@@ -215,6 +215,7 @@ private:
                         const std::optional<RecordBytes>& seed) override;
         std::optional<RecordBytes> Read(int recordNumber) override;
         RecordWrite Write(int recordNumber, const RecordBytes& bytes) override;
+        void MakeOwnFilePrivate(bool on) override { file_.MakeOwnFilePrivate(on); }
         RecordLock TryLock() override;
         void Unlock() override;
         void Close() override;
