@@ -55,6 +55,10 @@ struct ControlId {
     friend constexpr bool operator==(ControlId, ControlId) = default;
 };
 
+// The number ranges, one option button of Option1 each: the one count that
+// the generator, the design table, the samples and the Tab order follow.
+inline constexpr int kRangeCount = 6;
+
 // Short forms that read like the control names: Command3(0), jikan1(4).
 constexpr ControlId Command3(int i) { return {Name::Command3, i}; }
 constexpr ControlId Option1(int i) { return {Name::Option1, i}; }

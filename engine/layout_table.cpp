@@ -131,6 +131,19 @@ constexpr std::array kTable{
 
 }  // namespace
 
+// One option button for each range, indexed 0 to kRangeCount - 1.
+constexpr bool EveryRangeHasItsOption() {
+    for (int range = 0; range < kRangeCount; ++range) {
+        if (std::count_if(kTable.begin(), kTable.end(),
+                          [range](const ControlSpec& c) { return c.id == drill::Option1(range); }) != 1) {
+            return false;
+        }
+    }
+    return std::count_if(kTable.begin(), kTable.end(),
+                         [](const ControlSpec& c) { return c.id.name == Name::Option1; }) == kRangeCount;
+}
+static_assert(EveryRangeHasItsOption(), "the design table needs one option button per range");
+
 std::span<const ControlSpec> Controls() { return kTable; }
 
 const ControlSpec& SpecOf(ControlId id) {

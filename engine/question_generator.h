@@ -18,7 +18,7 @@ enum class NumberRange : int {
     RangeUpTo5 = 4,
     RangeUpTo10 = 5,
 };
-inline constexpr int kRangeCount = 6;
+static_assert(static_cast<int>(NumberRange::RangeUpTo10) + 1 == kRangeCount);
 
 // The left number a (Command3(0)) and the right number b (Command3(1)).
 struct NumberPair {

@@ -18,14 +18,15 @@ struct SamplePair {
 };
 
 // One pair per range, indexed as the option buttons.
-constexpr std::array<SamplePair, 6> kSamples{{
-    {u"１２", u"　９"},
-    {u"７２", u"５６"},
-    {u"２３５", u"２１８"},
-    {u"７５０５", u"７６９５"},
-    {u"２", u"５"},
-    {u"３", u"９"},
-}};
+constexpr std::array kSamples{
+    SamplePair{u"１２", u"　９"},
+    SamplePair{u"７２", u"５６"},
+    SamplePair{u"２３５", u"２１８"},
+    SamplePair{u"７５０５", u"７６９５"},
+    SamplePair{u"２", u"５"},
+    SamplePair{u"３", u"９"},
+};
+static_assert(kSamples.size() == kRangeCount, "one sample pair per range");
 
 struct Place {
     int left, top;

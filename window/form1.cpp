@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -31,6 +32,9 @@ constexpr std::array kFocusOrder{
     Option1(1),         Option1(0),  Option1(3),  Of(Name::Command6), Option1(4),
     Option1(5),         Of(Name::Command2),       Of(Name::Command5),
 };
+static_assert(std::count_if(kFocusOrder.begin(), kFocusOrder.end(),
+                            [](ControlId c) { return c.name == Name::Option1; }) == kRangeCount,
+              "every range's option button in the Tab order");
 
 QAbstractButton& Button(const ControlSet& controls, ControlId id) {
     return *qobject_cast<QAbstractButton*>(controls.Widget(id));

@@ -59,7 +59,7 @@ void FakeServices::PlatformClick(ControlId control) {
     ControlView& v = View(control);
     if (!v.enabled || !v.visible) return;  // a disabled control takes no click
     if (control.name == Name::Option1) {
-        for (int i = 0; i < 6; ++i) View(Option1(i)).selected = (i == control.index);
+        for (int i = 0; i < kRangeCount; ++i) View(Option1(i)).selected = (i == control.index);
     } else if (control.name == Name::Check1) {
         v.selected = !v.selected;
     }

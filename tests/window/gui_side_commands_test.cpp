@@ -59,7 +59,7 @@ TEST_F(SideCommands, EveryRangeShowsItsSamplePair) {
     for (auto c = std::rbegin(kSamples); c != std::rend(kSamples); ++c) {
         SCOPED_TRACE(c->range);
         Click(*form, Option1(c->range));
-        for (int i = 0; i < 6; ++i) EXPECT_EQ(Checked(Option1(i)), i == c->range) << i;
+        for (int i = 0; i < kRangeCount; ++i) EXPECT_EQ(Checked(Option1(i)), i == c->range) << i;
         EXPECT_EQ(Caption(*form, Command3(0)), Q(c->left));
         EXPECT_EQ(Caption(*form, Command3(1)), Q(c->right));
         EXPECT_EQ(BackColor(*form, Command3(0)), ColorReady);

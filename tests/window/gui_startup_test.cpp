@@ -51,7 +51,7 @@ TEST_F(StartUp, ShowsTheNarrowWindowWithItsStartTexts) {
     EXPECT_FALSE(Shown(*form, Of(Name::Line5)));
     EXPECT_FALSE(Shown(*form, Of(Name::Line6)));
 
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(Checked(*form, Option1(i)), i == 0) << i;
+    for (int i = 0; i < kRangeCount; ++i) EXPECT_EQ(Checked(*form, Option1(i)), i == 0) << i;
     EXPECT_FALSE(Checked(*form, Of(Name::Check1)));
     EXPECT_EQ(form->focusWidget(), form->Control(Of(Name::Command1)));
 }
