@@ -132,14 +132,17 @@ TEST_P(NewUserFile, IsNamedOnlyOnceTheCopyIsOnTheDisk) {
     EXPECT_EQ(program.Read(), seed);
 }
 
-// Killed before each call of the start in turn, the next start finds either
-// no file and copies again, or the complete copy; never an empty file.
+// Killed before each call of the start in turn, the kill leaves no file,
+// the complete copy, or (only where the file is named before its seed) an
+// empty one; the next start copies again, keeps the copy, or fills the
+// empty file.
 TEST_P(NewUserFile, SurvivesAKillAtEveryStep) {
     ScriptedFileCalls counted = Calls();
     { GameCopy dry(program.Path(), Setup(&counted)); }
     const int steps = static_cast<int>(counted.log.size());
     ASSERT_GT(steps, 4);
 
+    bool leftEmpty = false;
     for (int kill = 1; kill <= steps; ++kill) {
         SCOPED_TRACE(counted.log[static_cast<std::size_t>(kill - 1)]);
         fs::remove_all(UserFolder());
@@ -154,6 +157,11 @@ TEST_P(NewUserFile, SurvivesAKillAtEveryStep) {
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        if (fs::exists(fs::symlink_status(UserFile()))) {
+            const Bytes left = ReadBytes(UserFile());
+            leftEmpty = leftEmpty || left.empty();
+            EXPECT_TRUE(left == seed || (left.empty() && GetParam().seededUnderTheName)) << left.size() << " bytes";
+        }
 
         ScriptedFileCalls calls = Calls();
         GameCopy next(program.Path(), Setup(&calls));
@@ -161,6 +169,7 @@ TEST_P(NewUserFile, SurvivesAKillAtEveryStep) {
         EXPECT_EQ(next.Jikan(), u"1:35");
         ExpectCompleteCopy();
     }
+    EXPECT_EQ(leftEmpty, GetParam().seededUnderTheName);  // the mend of an empty file was met
 }
 
 // Copies of the game started at once, each creating the missing file where
