@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/controls.h"
-#include "engine/game_constants.h"
+#include "engine/time_units.h"
 
 namespace drill {
 

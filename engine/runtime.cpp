@@ -7,7 +7,7 @@
 #include <system_error>
 #include <utility>
 
-#include "engine/game_constants.h"
+#include "engine/time_units.h"
 #include "engine/install_layout.h"
 
 namespace drill {

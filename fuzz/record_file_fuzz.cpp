@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/drill_state.h"
-#include "engine/game_constants.h"
+#include "engine/record_constants.h"
 #include "records/best_record.h"
 #include "tests/support/fake_services.h"
 

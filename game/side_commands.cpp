@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "engine/colors.h"
-#include "engine/game_constants.h"
+#include "engine/window_widths.h"
 #include "engine/layout_table.h"
 #include "records/record_writes.h"
 

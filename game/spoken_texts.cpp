@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/game_constants.h"
+#include "engine/time_units.h"
 #include "engine/texts.h"
 
 namespace drill {

@@ -5,6 +5,8 @@
 #include "engine/clock.h"
 #include "engine/controls.h"
 #include "engine/game_constants.h"
+#include "engine/record_constants.h"
+#include "engine/window_widths.h"
 #include "engine/texts.h"
 #include "records/best_record.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "engine/clock.h"
-#include "engine/game_constants.h"
+#include "engine/record_constants.h"
 #include "engine/texts.h"
 #include "records/record_bytes.h"
 #include "records/record_place.h"

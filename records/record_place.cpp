@@ -9,7 +9,7 @@
 #include <system_error>
 #include <unistd.h>
 
-#include "engine/game_constants.h"
+#include "engine/record_constants.h"
 #include "records/best_record.h"
 
 namespace drill {

@@ -3,7 +3,8 @@
 #include <string>
 
 #include "engine/colors.h"
-#include "engine/game_constants.h"
+#include "engine/record_constants.h"
+#include "engine/time_units.h"
 #include "records/best_record.h"
 
 namespace drill {

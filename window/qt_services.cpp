@@ -14,7 +14,7 @@
 
 #include "engine/install_layout.h"
 
-#include "engine/game_constants.h"
+#include "engine/window_widths.h"
 #include "engine/texts.h"
 #include "window/qt_translation.h"
 #include "window/widget_ops.h"

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/game_constants.h"
+#include "engine/record_constants.h"
 #include "game/side_commands.h"
 #include "game/startup.h"
 #include "tests/core/game_copy.h"

@@ -12,7 +12,7 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/game_constants.h"
+#include "engine/record_constants.h"
 #include "tests/support/record_bytes.h"
 
 namespace drill::testing {

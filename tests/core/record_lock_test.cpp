@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/game_constants.h"
+#include "engine/record_constants.h"
 #include "engine/texts.h"
 #include "tests/core/game_copy.h"
 #include "tests/core/lock_holder.h"

@@ -1,7 +1,7 @@
 // The commands outside a game, run through the test double's clicks.
 #include <gtest/gtest.h>
 
-#include "engine/game_constants.h"
+#include "engine/window_widths.h"
 #include "tests/core/record_folder.h"
 #include "tests/support/fake_services.h"
 

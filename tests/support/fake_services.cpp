@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/game_constants.h"
+#include "engine/time_units.h"
 #include "engine/layout_table.h"
 #include "game/event_wiring.h"
 

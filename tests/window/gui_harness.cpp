@@ -19,7 +19,7 @@
 #include <utility>
 #include <unistd.h>
 
-#include "engine/game_constants.h"
+#include "engine/record_constants.h"
 #include "window/widget_ops.h"
 
 namespace drill::gui {

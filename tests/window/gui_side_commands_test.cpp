@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <iterator>
 
-#include "engine/game_constants.h"
+#include "engine/window_widths.h"
 #include "tests/window/gui_harness.h"
 #include "engine/layout_table.h"
 

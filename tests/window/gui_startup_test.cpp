@@ -12,7 +12,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/game_constants.h"
+#include "engine/record_constants.h"
+#include "engine/window_widths.h"
 #include "engine/install_layout.h"
 #include "engine/texts.h"
 #include "tests/window/gui_harness.h"
