@@ -38,10 +38,11 @@ private:
     QApplication app_;
 };
 
-// Shows the window; what its first frame need not wait for runs once that
-// frame has shown: the window icon and the loading of the sound output.
-// (Qt's Japanese strings load later still, as the first question box
-// opens, the only place they can show.)
+// Shows the window with its icon already set (where Qt draws the title bar
+// itself, the bar is painted with the first frame and not again); the
+// loading of the sound output, which the first frame need not wait for,
+// runs once that frame has shown. (Qt's Japanese strings load later still,
+// as the first question box opens, the only place they can show.)
 void ShowWindow(Form1& window);
 
 }  // namespace drill
