@@ -2,12 +2,18 @@
 // Space on the start button, the focus on the left answer at each question,
 // 1 and 2 (the top row or the keypad) answering as the clicks do, the
 // arrows never leaving the two answers, Shift+Tab never reaching the quit
-// button during a game; and the Tab order that leads there.
+// button during a game; and the Tab order that leads there. The narrow
+// window hides the record panel behind its right edge: Tab never lands on
+// the erase button there, and a focus it holds moves on when the window
+// narrows; outside the narrow window the controls stay readable by
+// assistive technology.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QTest>
+#include <algorithm>
 #include <vector>
 
 #include "engine/texts.h"
@@ -19,6 +25,8 @@ namespace {
 
 // More Tab presses than the window has controls: the walk goes round once.
 constexpr int kTabPresses = 20;
+constexpr int kNarrowClientWidth = 671;
+constexpr int kWideClientWidth = 925;
 
 class Keyboard : public WindowTest {
 protected:
@@ -49,11 +57,15 @@ protected:
         return seen;
     }
 
+    void ToggleRecordPanel() { qobject_cast<QAbstractButton*>(W(Of(Name::Check1)))->click(); }
+
     std::unique_ptr<Form1> form;
 };
 
+using FocusAndWidth = Keyboard;
+
 TEST_F(Keyboard, TabGoesFromStartToTheAnswersAndEndsAtQuit) {
-    qobject_cast<QAbstractButton*>(W(Of(Name::Check1)))->click();  // the wide window: けす takes Tab too
+    ToggleRecordPanel();  // the wide window: けす takes Tab too
     // Of the option buttons, Tab enters the group at the selected one.
     EXPECT_EQ(TabWalk(), (std::vector<QWidget*>{W(Of(Name::Command1)), W(Command3(0)), W(Command3(1)),
                                                 W(Of(Name::Check1)), W(Option1(0)), W(Of(Name::Command6)),
@@ -141,6 +153,51 @@ TEST_F(Keyboard, DuringAGameTheArrowsAndShiftTabStayOnTheAnswers) {
                                            W(Command3(0)), W(Command3(1))}));
     ASSERT_EQ(child.Verdicts().size(), 10U);
     EXPECT_EQ(child.Verdicts()[0].circle, child.Questions()[0].Bigger() == 1);
+}
+
+TEST_F(FocusAndWidth, NarrowWindowsTabSkipsOnlyTheEraseButton) {
+    ASSERT_EQ(form->width(), kNarrowClientWidth);
+    QWidget* erase = W(Of(Name::Command2));
+    EXPECT_EQ(erase->focusPolicy(), Qt::NoFocus);
+    const std::vector<QWidget*> narrow = TabWalk();
+
+    ToggleRecordPanel();
+    ASSERT_EQ(form->width(), kWideClientWidth);
+    EXPECT_EQ(erase->focusPolicy(), Qt::StrongFocus);
+    const std::vector<QWidget*> wide = TabWalk();
+
+    // The wide window's order ends with the erase button, then quit.
+    ASSERT_GE(wide.size(), 2U);
+    EXPECT_EQ(std::vector<QWidget*>(wide.end() - 2, wide.end()),
+              (std::vector<QWidget*>{erase, W(Of(Name::Command5))}));
+    std::vector<QWidget*> wideWithoutErase = wide;
+    std::erase(wideWithoutErase, erase);
+    EXPECT_EQ(narrow, wideWithoutErase);
+}
+
+TEST_F(FocusAndWidth, FocusLeavesTheEraseButtonWhenTheWindowNarrows) {
+    ToggleRecordPanel();
+    QWidget* erase = W(Of(Name::Command2));
+    erase->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), erase);
+
+    ToggleRecordPanel();  // a click() that leaves the focus where it is
+    ASSERT_EQ(form->width(), kNarrowClientWidth);
+    EXPECT_NE(QApplication::focusWidget(), erase);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->window(), form.get());
+}
+
+TEST_F(FocusAndWidth, ControlsOutsideTheNarrowWindowStayReadable) {
+    ASSERT_EQ(form->width(), kNarrowClientWidth);
+    for (ControlId id : {Of(Name::Label2), Of(Name::jikan), Of(Name::Command2)}) {
+        QWidget* w = W(id);
+        ASSERT_GE(w->x(), kNarrowClientWidth);  // beyond the right edge
+        QAccessibleInterface* seen = QAccessible::queryAccessibleInterface(w);
+        ASSERT_NE(seen, nullptr);
+        EXPECT_FALSE(seen->state().invisible) << static_cast<int>(id.name);
+        EXPECT_EQ(seen->text(QAccessible::Name), Caption(*form, id)) << static_cast<int>(id.name);
+    }
 }
 
 }  // namespace

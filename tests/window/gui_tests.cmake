@@ -16,7 +16,6 @@ add_executable(gui_tests
   font_checks.cpp
   gui_pixels_test.cpp
   gui_language_test.cpp
-  gui_focus_test.cpp
   gui_keyboard_test.cpp
   gui_focus_frame_test.cpp
   gui_quit_keeps_test.cpp)
