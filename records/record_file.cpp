@@ -101,7 +101,11 @@ bool NameIs(int dirFd, const char* name, int fd) {
            SameFile(open, named);
 }
 
-void UnlinkKeepingErrno(FileCalls& calls, int dirFd, const std::string& name) {
+// NFS renames a file that is unlinked while open on this client (to
+// .nfsXXXX), which would leave it another name for as long as it stays
+// open: a name is removed only once this process has closed its file.
+void CloseAndUnlink(FileCalls& calls, int dirFd, const std::string& name, Fd& file) {
+    file.Reset(-1);
     const int saved = errno;
     calls.UnlinkAt(dirFd, name.c_str());
     errno = saved;
@@ -130,8 +134,10 @@ Leftover RemoveIfLeftover(FileCalls& calls, int dirFd, const std::string& tempor
     if (seen != nullptr) *seen = st;
     if (!LockedOrNoLocks(calls, file.Get())) return Leftover::Held;
     if (!NameIs(dirFd, temporary.c_str(), file.Get())) return Leftover::Kept;
-    calls.UnlinkAt(dirFd, temporary.c_str());
-    return Leftover::Removed;  // the lock goes with the descriptor
+    // No live copy can hold it now: its own copy is gone (names are per
+    // process), or it has let go of its file once named.
+    CloseAndUnlink(calls, dirFd, temporary, file);
+    return Leftover::Removed;
 }
 
 std::vector<std::string> TemporaryNamesIn(int dirFd, const std::string& name) {
@@ -223,7 +229,7 @@ int CreateViaTemporaryName(FileCalls& calls, int dirFd, const std::string& name,
     if (file.Get() < 0) return -1;
     if (!FillNew(calls, file.Get(), seed)) {
         if (errno == EEXIST) errno = EIO;
-        UnlinkKeepingErrno(calls, dirFd, temporary);
+        CloseAndUnlink(calls, dirFd, temporary, file);
         return -1;
     }
     if (calls.RenameNoReplace(dirFd, temporary.c_str(), name.c_str()) == 0) {
@@ -232,13 +238,10 @@ int CreateViaTemporaryName(FileCalls& calls, int dirFd, const std::string& name,
     struct stat made {};
     if (errno != EEXIST && ::fstat(file.Get(), &made) == 0 &&
         calls.LinkAt(dirFd, temporary.c_str(), dirFd, name.c_str(), 0) == 0) {
-        // NFS renames a file that is unlinked while open on this client
-        // (.nfsXXXX), which would leave it a second name: the temporary
-        // descriptor (and its lock) goes first, and the file is opened
-        // again under its name. A crash between the two names leaves the
-        // temporary one, which the next open removes.
-        file.Reset(-1);
-        calls.UnlinkAt(dirFd, temporary.c_str());
+        // The temporary descriptor (and its lock) goes before the unlink,
+        // and the file is opened again under its name. A crash between the
+        // two names leaves the temporary one, which the next open removes.
+        CloseAndUnlink(calls, dirFd, temporary, file);
         Fd named(OpenAtRetrying(calls, dirFd, name.c_str(), O_RDWR | kOpenFlags));
         if (named.Get() < 0) return -1;
         struct stat st {};
@@ -249,7 +252,7 @@ int CreateViaTemporaryName(FileCalls& calls, int dirFd, const std::string& name,
         calls.FSync(dirFd);
         return named.Release();
     }
-    UnlinkKeepingErrno(calls, dirFd, temporary);
+    CloseAndUnlink(calls, dirFd, temporary, file);
     return -1;
 }
 

@@ -115,6 +115,9 @@ TEST_P(NewUserFile, IsNamedOnlyOnceTheCopyIsOnTheDisk) {
     ASSERT_LT(naming, static_cast<std::ptrdiff_t>(log.size()));
     EXPECT_GT(IndexOf(log, "fsync"), naming);  // the name, with its folder
     EXPECT_LT(IndexOf(log, "fsync"), static_cast<std::ptrdiff_t>(log.size()));
+    // A temporary name goes only once its file is closed (NFS would keep it
+    // as a .nfsXXXX name of the file while open).
+    EXPECT_EQ(calls.unlinkedWhileOpen, std::vector<std::string>{});
     if (GetParam().seededUnderTheName) {
         // Named empty: the copy goes in under the lock, then to the disk.
         const std::vector<std::string> after(log.begin() + naming + 1, log.end());
@@ -275,6 +278,7 @@ TEST_F(UserFileStart, NamesLeftByACrashAreRemovedOnlyWhenTheyAreOurs) {
         ScriptedFileCalls calls = Calls();
         GameCopy game(program.Path(), Setup(&calls));
         EXPECT_EQ(fs::exists(other), !left.removed);
+        EXPECT_EQ(calls.unlinkedWhileOpen, std::vector<std::string>{});
         const bool writable = left.removed || !left.secondName;
         EXPECT_EQ(game.Jikan(), writable ? u"1:10" : u"1:35");
         game.PerfectGame(30.0F);

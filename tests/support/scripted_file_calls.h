@@ -16,6 +16,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "records/file_calls.h"
@@ -35,6 +36,9 @@ public:
     std::optional<std::filesystem::path> readOnlyFolder;
     // The call (counting from 1) before which the process is killed; 0: none.
     int killBefore = 0;
+    // The names unlinked while this process had a file open through them,
+    // which NFS turns into a .nfsXXXX name of the file until it is closed.
+    std::vector<std::string> unlinkedWhileOpen;
 
     int OpenAt(int dirFd, const char* name, int flags, mode_t mode) override {
         const bool unnamed = (flags & O_TMPFILE) == O_TMPFILE;
@@ -60,7 +64,9 @@ public:
         return Enter("rename") ? FileCalls::RenameNoReplace(dirFd, oldName, newName) : -1;
     }
     int UnlinkAt(int dirFd, const char* name) override {
-        return Enter(std::string("unlink ") + name) ? FileCalls::UnlinkAt(dirFd, name) : -1;
+        if (!Enter(std::string("unlink ") + name)) return -1;
+        if (OpenThrough(dirFd, name)) unlinkedWhileOpen.emplace_back(name);
+        return FileCalls::UnlinkAt(dirFd, name);
     }
     int SetLock(int fd, short type) override {
         return Enter(type == F_UNLCK ? "unlock" : "lock") ? FileCalls::SetLock(fd, type) : -1;
@@ -77,6 +83,18 @@ private:
         const auto refused = refuse.find(call);
         if (refused == refuse.end()) return true;
         errno = refused->second;
+        return false;
+    }
+    // Whether a descriptor of this process was opened through that name
+    // (its link in /proc names the path it was opened by).
+    static bool OpenThrough(int dirFd, const char* name) {
+        std::error_code ec;
+        const std::filesystem::path path =
+            std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(dirFd), ec) / name;
+        if (ec) return false;
+        for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+            if (std::filesystem::read_symlink(entry.path(), ec) == path) return true;
+        }
         return false;
     }
     bool InReadOnlyFolder(int dirFd) const {
