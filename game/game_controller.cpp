@@ -120,10 +120,7 @@ void RunGame(DrillState& s, Services& io) {
         // The focus comes to the question once its numbers are on the
         // buttons, so that a screen reader never reads the ones before.
         io.SetFocus(kLeftAnswer);
-        // Urgent: a screen reader reads the focused left button's new caption
-        // first ("１２ button", some 3 s of speech), and a question queued
-        // behind it is dropped when a quick child's key press cuts speech.
-        io.Announce(QuestionSaid(label, NumberCaption(pair.a), NumberCaption(pair.b)), Urgency::Urgent);
+        io.Announce(QuestionSaid(label, NumberCaption(pair.a), NumberCaption(pair.b)), Urgency::Polite);
         const float start = io.ClockSeconds();
         // Resets a click made outside the wait, so that it never counts.
         s.answered = 0;

@@ -219,7 +219,7 @@ TEST(GameSteps, RunInTheirOrder) {
         const QuestionTrace& q = p.Question(i);
         std::vector<std::string> expected = {"back Command3(0)", "back Command3(1)", "caption Label12",
                                              "caption Command3(0)", "caption Command3(1)", "hide Shape1",
-                                             "hide Line5", "hide Line6", "focus Command3(0)", "announce urgent"};
+                                             "hide Line5", "hide Line6", "focus Command3(0)", "announce polite"};
         switch (p.io.moves[static_cast<std::size_t>(i)].reply) {
             case Reply::Right:
                 expected.insert(expected.end(),
@@ -307,8 +307,8 @@ TEST(Verdict, MarksTheAnswerAndColoursOnlyAClickedButton) {
 
 // Each question as the screen shows it once its wait has begun, and each
 // verdict, then the result: nothing else, the stopwatch least of all. The
-// question and the verdict interrupt whatever the screen reader says; the
-// result waits its turn behind the last verdict.
+// verdict interrupts whatever the screen reader says, so that an answer
+// given while the question is still read is heard at once.
 TEST(Spoken, EachQuestionEachVerdictAndTheScoreInTheirOrder) {
     Program p;
     p.io.moves = RightThen(10, Reply::Right);
@@ -320,7 +320,7 @@ TEST(Spoken, EachQuestionEachVerdictAndTheScoreInTheirOrder) {
         p.io.At(p.io.NowMs(), [&] {
             expected.push_back({p.io.Caption(Of(Name::Label12)) + u" " + p.io.Caption(Command3(0)) + u" と " +
                                     p.io.Caption(Command3(1)),
-                                Urgency::Urgent});
+                                Urgency::Polite});
             EXPECT_EQ(p.io.focused, Command3(0));
         });
     };
