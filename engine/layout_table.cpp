@@ -53,6 +53,8 @@ constexpr ControlSpec Circle(ControlId id, Box box, Rgb color, int width) {
 }
 
 constexpr int kMarkPen = 4;
+// The mark of an option button or check box, from its left edge.
+constexpr int kMarkAimX = 6;
 constexpr int kRulePen = 1;
 
 // Record panel rows: rank number and time, five of each.
@@ -145,6 +147,19 @@ constexpr bool EveryRangeHasItsOption() {
 static_assert(EveryRangeHasItsOption(), "the design table needs one option button per range");
 
 std::span<const ControlSpec> Controls() { return kTable; }
+
+Point AimPointOf(ControlId id) {
+    const ControlSpec& spec = SpecOf(id);
+    // Qt's middle of a w-pixel span: (w - 1) / 2 from its first pixel.
+    Point p{spec.box.left + (spec.box.width - 1) / 2, spec.box.top + (spec.box.height - 1) / 2};
+    if (spec.kind == Kind::OptionButton || spec.kind == Kind::CheckBox) p.x = spec.box.left + kMarkAimX;
+    if (spec.container) {
+        const Box& frame = SpecOf(Of(*spec.container)).box;
+        p.x += frame.left;
+        p.y += frame.top;
+    }
+    return p;
+}
 
 const ControlSpec& SpecOf(ControlId id) {
     const auto* spec = std::find_if(kTable.begin(), kTable.end(), [id](const ControlSpec& c) { return c.id == id; });

@@ -80,6 +80,12 @@ std::span<const ControlSpec> Controls();
 // The row of one control.
 const ControlSpec& SpecOf(ControlId id);
 
+// Where a click at the control aims, in the window's own pixels at design:
+// the middle of a push button or label; on an option button or check box,
+// its mark (which, with its text, alone takes clicks). Tools and scripts
+// that click or probe the window take their points from here.
+Point AimPointOf(ControlId id);
+
 // The hint stacks the left answer button over the right one, at the right
 // button's left edge and this many pixels above its top edge.
 inline constexpr int kStackGap = 11;

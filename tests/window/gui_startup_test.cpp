@@ -129,6 +129,25 @@ TEST_F(StartUp, ARecordThatCannotBeWrittenIsShownAndLeftAsItIs) {
 
 // Where Qt draws the title bar itself, it draws it with the first frame and
 // not again for an icon that comes later: the window has its icon by then.
+// The points that scripts and benchmarks click or probe come from the
+// design table (tools/design_point): they are where the window itself takes
+// each control's click.
+TEST_F(StartUp, TheDesignTablesAimPointsAreTheWindowsOwn) {
+    auto form = OpenWindow(folder.Path());
+    Click(*form, Of(Name::Check1));  // the record panel's controls in the window too
+    int aimed = 0;
+    for (const layout::ControlSpec& spec : layout::Controls()) {
+        if (spec.kind != layout::Kind::PushButton && spec.kind != layout::Kind::OptionButton &&
+            spec.kind != layout::Kind::CheckBox) {
+            continue;
+        }
+        const layout::Point p = layout::AimPointOf(spec.id);
+        EXPECT_EQ(QPoint(p.x, p.y), AimPoint(*form, spec.id)) << static_cast<int>(spec.id.name) << "/" << spec.id.index;
+        ++aimed;
+    }
+    EXPECT_GT(aimed, 0);
+}
+
 TEST(WindowIcon, IsSetBeforeTheFirstFrame) {
     QGuiApplication::setWindowIcon(QIcon());  // as a new program starts
     TempFolder folder;
