@@ -39,8 +39,13 @@ cp "$work/record" "$folder/$kRecordFile"
 chmod 0444 "$folder/$kRecordFile"
 chmod 0555 "$folder"
 
+# A program built with AddressSanitizer wants its runtime first of all the
+# libraries; the shim, preloaded, comes before it, which is what this test
+# is about, so the sanitizer is told not to mind the order.
+asan_options="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
 (cd "$home" && exec "$without_override" env HOME="$home" XDG_DATA_HOME="$home/data" QT_QPA_PLATFORM=offscreen \
-   LD_PRELOAD="$shim" REFUSE_NAMING_LOG="$work/refused.log" "$folder/$(basename "$program")") \
+   ASAN_OPTIONS="$asan_options" LD_PRELOAD="$shim" REFUSE_NAMING_LOG="$work/refused.log" \
+   "$folder/$(basename "$program")") \
   >"$work/program.log" 2>&1 &
 pid=$!
 file=$user_folder/$kRecordFile
