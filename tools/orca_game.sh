@@ -62,6 +62,7 @@ if pgrep -u "$(id -u)" -x orca >/dev/null; then
 fi
 
 source "$top/scripts/private_servers.sh"
+source "$top/scripts/private_session_bus.sh"
 work=$(mktemp -d)
 pids=()
 cleanup() {
@@ -119,26 +120,7 @@ step "display $DISPLAY"
 # The speech has somewhere to go: a private sound server with a null sink.
 start_private_sound "$work" || step "no private sound server: speech-dispatcher speaks into nothing"
 
-cat >"$work/session.conf" <<EOF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir=$XDG_RUNTIME_DIR</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-EOF
-dbus-daemon --config-file="$work/session.conf" --nofork --nopidfile --print-address=3 \
-  3>"$work/bus.address" 2>"$work/bus.log" &
-pids+=($!)
-wait_for 50 test -s "$work/bus.address" || { cat "$work/bus.log"; echo "orca_game.sh: no session bus" >&2; exit 1; }
-DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus.address")
-export DBUS_SESSION_BUS_ADDRESS
+start_private_session_bus "$work" || { echo "orca_game.sh: no session bus" >&2; exit 1; }
 
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 pids+=($!)

@@ -38,6 +38,8 @@ if [ "${XDG_CURRENT_DESKTOP:-}" = "GNOME" ]; then
 fi
 
 source "$servers"
+# shellcheck source=scripts/private_session_bus.sh
+source "$(dirname "$servers")/private_session_bus.sh"
 work=$(mktemp -d)
 pids=()
 cleanup() {
@@ -62,32 +64,7 @@ unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS WAYLAND_DISPLAY NO_AT_BRIDGE G
 
 start_private_display "$work" || skip "Xvfb did not start"
 
-# The session bus, with no service folders: nothing is started on demand,
-# so every server on it is one of ours.
-cat >"$work/session.conf" <<EOF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir=$XDG_RUNTIME_DIR</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-EOF
-dbus-daemon --config-file="$work/session.conf" --nofork --nopidfile --print-address=3 \
-  3>"$work/bus.address" 2>"$work/bus.log" &
-pids+=($!)
-for ((i = 0; i < 50; i++)); do
-  [ -s "$work/bus.address" ] && break
-  sleep 0.1
-done
-[ -s "$work/bus.address" ] || { cat "$work/bus.log"; skip "the session bus did not start"; }
-DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus.address")
-export DBUS_SESSION_BUS_ADDRESS
+start_private_session_bus "$work" || skip "the session bus did not start"
 
 bus_call() {  # bus_call DESTINATION PATH METHOD ARGS...
   timeout 5 dbus-send --session --print-reply=literal --dest="$1" "$2" "$3" "${@:4}"
@@ -106,8 +83,12 @@ done
 a11y_address=$(bus_call org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress 2>/dev/null | tr -d ' ')
 [ -n "$a11y_address" ] || { cat "$work/launcher.log"; skip "the accessibility bus did not start"; }
 # What a screen reader sets when it starts; Qt's bridge reads it once, as
-# the program starts.
-for property in IsEnabled ScreenReaderEnabled; do
+# the program starts. IsEnabled always; ScreenReaderEnabled where the
+# launcher still has it (at-spi2-core 2.62 dropped it).
+properties=(IsEnabled)
+bus_call org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Introspectable.Introspect 2>/dev/null |
+  grep -q "name=.ScreenReaderEnabled." && properties+=(ScreenReaderEnabled)
+for property in "${properties[@]}"; do
   bus_call org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
     string:org.a11y.Status string:$property variant:boolean:true >/dev/null
   bus_call org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Get \
