@@ -66,14 +66,10 @@ source "$top/scripts/private_session_bus.sh"
 work=$(mktemp -d)
 pids=()
 cleanup() {
-  local i
   # The newest first: the game, Orca, speech-dispatcher, the registry, the
   # launcher (which ends the accessibility bus it started), the window
   # manager, the session bus; then the sound server and the display.
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-    kill "${pids[i]}" 2>/dev/null
-    timeout 5 tail --pid="${pids[i]}" -f /dev/null || kill -KILL "${pids[i]}" 2>/dev/null
-  done
+  stop_pids
   stop_private_servers
   rm -rf "$work"
 }

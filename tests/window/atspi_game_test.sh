@@ -43,13 +43,9 @@ source "$(dirname "$servers")/private_session_bus.sh"
 work=$(mktemp -d)
 pids=()
 cleanup() {
-  local i
   # The newest first: the program, then the listener, the registry, the
   # launcher (which ends the accessibility bus it started), the session bus.
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-    kill "${pids[i]}" 2>/dev/null
-    timeout 5 tail --pid="${pids[i]}" -f /dev/null || kill -KILL "${pids[i]}" 2>/dev/null
-  done
+  stop_pids
   stop_private_servers
   if [ -n "${ATSPI_TEST_KEEP:-}" ]; then echo "work folder kept: $work"; else rm -rf "$work"; fi
 }
