@@ -11,9 +11,11 @@ source tools/screenshot_setup.sh
 
 run_dir=$(realpath "${1:-build/run}")
 out_dir=$(realpath -m "${2:-docs}")
-# Client point inside the record-panel check box.
-check_x=480
-check_y=168
+# The record-panel check box's mark, from the design table (design_point
+# lies in the build folder's tools/, beside run/).
+design_point=$run_dir/../tools/design_point
+[ -x "$design_point" ] || { echo "screenshot.sh: build design_point first" >&2; exit 1; }
+IFS=, read -r check_x check_y < <("$design_point" Check1)
 
 mkdir -p "$out_dir"
 screenshot_setup "$run_dir" 1280x800
