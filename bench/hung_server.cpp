@@ -11,8 +11,6 @@
 #include <QEvent>
 #include <QLabel>
 #include <QTimer>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
