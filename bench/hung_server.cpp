@@ -11,6 +11,8 @@
 #include <QEvent>
 #include <QLabel>
 #include <QTimer>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>

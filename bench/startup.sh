@@ -27,7 +27,7 @@ readonly kSettleMs=1500
 scripts/install-deps.sh tests sound-server bench >/dev/null
 [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j2 --target suujinomori startup_floor startup_probe >/dev/null
-probe=$build/bench/startup_probe
+probe=$build/tests/window/startup_probe
 floor=$build/bench/startup_floor
 game_dir=$(realpath -m "${GAME_RUN_DIR:-$build/run}")
 game=$game_dir/suujinomori

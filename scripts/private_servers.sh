@@ -1,10 +1,14 @@
-# Sourced by the benchmarks, the screenshot tools and the first-cue test: a
-# private X display and a private PulseAudio server with one null sink, both
-# in a work folder of the caller's, both ended by stop_private_servers.
+# Sourced by the benchmarks, the screenshot tools and the tests that need a
+# display or a sound server: a private X display and a private PulseAudio
+# server with one null sink, both in a work folder of the caller's, both
+# ended by stop_private_servers. Each server runs with a HOME in the work
+# folder, never the caller's: a buildd's HOME is /nonexistent, and a
+# desktop's must not be written to.
 #   start_private_display WORK [SCREEN]   exports DISPLAY; SCREEN as 1280x1024
-#   start_private_sound WORK [SINK]  exports XDG_RUNTIME_DIR; 1 when no server;
-#                                  SINK: the null sink's options other than
-#                                  its name and rate (norewinds=1 unless given)
+#   start_private_sound WORK [SINK]  exports XDG_RUNTIME_DIR (WORK/runtime);
+#                                  1 when no server; SINK: the null sink's
+#                                  options other than its name and rate
+#                                  (norewinds=1 unless given)
 #   stop_private_servers
 #   make_private_work              a new folder in $work; it and the servers
 #                                  go when the script ends
@@ -18,7 +22,9 @@ make_private_work() {
 
 start_private_display() {
   # Xvfb picks a free display number and writes it to fd 3.
-  Xvfb -displayfd 3 -screen 0 "${2:-1280x1024}x24" -nolisten tcp 3>"$1/display" 2>/dev/null &
+  mkdir -p "$1/server-home"
+  HOME=$1/server-home Xvfb -displayfd 3 -screen 0 "${2:-1280x1024}x24" -nolisten tcp \
+    3>"$1/display" 2>/dev/null &
   private_display_pid=$!
   local i
   for ((i = 0; i < 50; i++)); do
@@ -37,8 +43,9 @@ start_private_sound() {
   # rewound samples to its monitor, and a recording loses its place in time.
   printf '%s\n' "load-module module-null-sink sink_name=nullsink rate=44100 ${2-norewinds=1}" \
     'set-default-sink nullsink' 'load-module module-native-protocol-unix' >"$1/server.pa"
-  pulseaudio -n -F "$1/server.pa" --exit-idle-time=-1 --daemonize=no --disallow-exit \
-    --log-target=file:"$1/server.log" &
+  mkdir -p "$1/server-home"
+  HOME=$1/server-home pulseaudio -n -F "$1/server.pa" --exit-idle-time=-1 --daemonize=no \
+    --disallow-exit --log-target=file:"$1/server.log" &
   private_sound_pid=$!
   local i
   for ((i = 0; i < 50; i++)); do

@@ -19,6 +19,9 @@ listener=$(realpath "$4")
 qt_version=$5
 
 readonly kTitle="すうじのもり"
+# xdotool matches a Japanese title in a UTF-8 locale only, whatever the
+# caller's (a buildd may build with LC_ALL=C).
+export LC_ALL=C.UTF-8
 readonly kLauncher=/usr/libexec/at-spi-bus-launcher
 readonly kRegistry=/usr/libexec/at-spi2-registryd
 # The system's Python: the one first on the PATH may be a build without gi.

@@ -34,8 +34,8 @@ add_executable(title_bar_check title_bar_check.cpp)
 target_link_libraries(title_bar_check PRIVATE Qt6::Gui)
 add_test(NAME wayland_startup
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/wayland_startup_test.sh
-          $<TARGET_FILE:suujinomori> ${CMAKE_SOURCE_DIR}/scripts/private_servers.sh
-          $<TARGET_FILE:title_bar_check>)
+          $<TARGET_FILE:suujinomori> $<TARGET_FILE:drill_sound>
+          ${CMAKE_SOURCE_DIR}/scripts/private_servers.sh $<TARGET_FILE:title_bar_check>)
 set_tests_properties(wayland_startup PROPERTIES
   SKIP_RETURN_CODE 77 TIMEOUT 60 LABELS gui RUN_SERIAL TRUE)
 

@@ -30,7 +30,7 @@ readonly kAfterClickMs=2000     # the cue lasts 0.78 s
 
 source "$(dirname "${BASH_SOURCE[0]}")/sound_test_common.sh"
 
-require_tools Xvfb pulseaudio pactl parec sox soxi "tests sound-server bench"
+require_tools Xvfb pulseaudio pactl parec sox soxi "tests sound-server"
 
 work=$(mktemp -d)
 recorder_pid=""
@@ -42,6 +42,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
+export HOME=$work/home  # never the caller's: a buildd's is /nonexistent
+mkdir "$HOME"
 start_private_display "$work" || skip "Xvfb did not start"
 start_private_sound "$work" || { cat "$work/server.log" 2>/dev/null; skip "the PulseAudio server did not start"; }
 

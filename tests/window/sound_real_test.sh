@@ -7,15 +7,15 @@
 #     lasts only as long as the first cue);
 #   - a cue after the first has ended is played;
 #   - StopSound silences at once (the sound ends at the stop).
-# Usage: sound_real_test.sh <sound_cue_script> <run folder holding oto/>
+# Usage: sound_real_test.sh <sound_cue_script> <run folder holding oto/> <servers script>
 # Exits 77 (skipped) when no server can be started, unless CI=true: there
 # that is a failure. SOUND_TEST_KEEP=1 keeps the recordings for a look.
 set -uo pipefail
 
 player=$(realpath "$1")
 run_dir=$(realpath "$2")
+servers=$(realpath "$3")
 
-readonly kServerWaitTries=50     # x 0.1 s for the server to answer
 readonly kRecordLeadSeconds=0.3  # recording runs before and after each script
 readonly kScriptTimeoutSeconds=20
 readonly kSilence=0.1%           # below this a sample counts as silence
@@ -41,40 +41,20 @@ require_tools pulseaudio pactl parec sox soxi "tests sound-server"
 [ -d "$run_dir/oto" ] || { echo "FAIL: no cue files in $run_dir/oto"; exit 1; }
 
 work=$(mktemp -d)
-server_pid=""
 recorder_pid=""
+source "$servers"
 cleanup() {
   [ -n "$recorder_pid" ] && kill -KILL "$recorder_pid" 2>/dev/null
-  if [ -n "$server_pid" ]; then
-    kill "$server_pid" 2>/dev/null
-    timeout 5 tail --pid="$server_pid" -f /dev/null || kill -KILL "$server_pid" 2>/dev/null
-  fi
+  stop_private_servers
   if [ -n "${SOUND_TEST_KEEP:-}" ]; then echo "recordings kept in $work"; else rm -rf "$work"; fi
 }
 trap cleanup EXIT
 
-# A server of our own: its own runtime folder, no D-Bus, no other sinks.
-unset PULSE_SERVER PULSE_SINK
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-# No rewinds: a rewound null sink has already handed the rewound samples to
-# its monitor, and the recording loses its place in time.
-printf '%s\n' \
-  'load-module module-null-sink sink_name=nullsink rate=44100 norewinds=1' \
-  'set-default-sink nullsink' \
-  'load-module module-native-protocol-unix' >"$work/server.pa"
-pulseaudio -n -F "$work/server.pa" --exit-idle-time=-1 --daemonize=no --disallow-exit \
-  --log-target=file:"$work/server.log" &
-server_pid=$!
-for ((i = 0; i < kServerWaitTries; i++)); do
-  timeout 2 pactl info >/dev/null 2>&1 && break
-  kill -0 "$server_pid" 2>/dev/null || break
-  sleep 0.1
-done
-if ! timeout 2 pactl info >/dev/null 2>&1; then
-  cat "$work/server.log" 2>/dev/null
-  skip "the PulseAudio server did not start"
-fi
+# A server of our own (its own runtime folder, no D-Bus, one null sink
+# without rewinds), and a HOME of our own for everything here.
+export HOME=$work/home
+mkdir "$HOME"
+start_private_sound "$work" || { cat "$work/server.log" 2>/dev/null; skip "the PulseAudio server did not start"; }
 
 # The player finds the cues under its working directory.
 mkdir "$work/play"

@@ -37,6 +37,8 @@ trap cleanup EXIT
 # A sink that rewinds, as a sound card's does on a desktop: there a stream
 # that is never told to end keeps the sink busy, where the recording tests'
 # sink without rewinds lets it go at its underrun.
+export HOME=$work/home  # never the caller's: a buildd's is /nonexistent
+mkdir "$HOME"
 start_private_sound "$work" "" || { cat "$work/server.log" 2>/dev/null; skip "the PulseAudio server did not start"; }
 
 mkdir "$work/play"

@@ -26,7 +26,7 @@ endif()
 # started, except under CI=true, where that fails.
 add_test(NAME sound_real
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/sound_real_test.sh
-          $<TARGET_FILE:sound_cue_script> ${DRILL_RUN_DIR})
+          $<TARGET_FILE:sound_cue_script> ${DRILL_RUN_DIR} ${CMAKE_SOURCE_DIR}/scripts/private_servers.sh)
 set_tests_properties(sound_real PROPERTIES
   SKIP_RETURN_CODE 77 TIMEOUT 120 LABELS sound RUN_SERIAL TRUE)
 
@@ -34,10 +34,16 @@ set_tests_properties(sound_real PROPERTIES
 # moment its window is mapped, the start cue heard whole (its first 50 ms
 # matched by cross-correlation, its length). Skips (77) when the tools are
 # missing, except under CI=true.
-# The probe (bench/) needs the X11 and XTest headers (install-deps.sh bench).
+# The start-up probe clicks (XTest) and watches the first frame (Xlib); the
+# start-up benchmark times windows with it too.
 add_executable(sound_match sound_match.cpp)
-find_package(X11)
-if(TARGET suujinomori AND X11_FOUND AND X11_Xtst_FOUND)
+find_package(X11 REQUIRED)
+if(NOT X11_Xtst_FOUND)
+  message(FATAL_ERROR "The start-up probe needs the XTest headers (libxtst-dev)")
+endif()
+add_executable(startup_probe startup_probe.cpp)
+target_link_libraries(startup_probe PRIVATE X11::X11 X11::Xtst)
+if(TARGET suujinomori)
   add_test(NAME sound_first_cue
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/sound_first_cue_test.sh
             $<TARGET_FILE:startup_probe> $<TARGET_FILE:suujinomori> $<TARGET_FILE:sound_match>
@@ -56,6 +62,10 @@ add_executable(sound_window_tests
   ${CMAKE_SOURCE_DIR}/tests/support/hung_sound_server.cpp)
 target_link_libraries(sound_window_tests PRIVATE drill_window Qt6::Test GTest::gtest)
 target_compile_definitions(sound_window_tests PRIVATE DRILL_RUN_DIR="${DRILL_RUN_DIR}")
+# The real PulseAudio server that one test starts needs a HOME, never the
+# caller's (a buildd's is /nonexistent).
+set_target_properties(sound_window_tests PROPERTIES
+  CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_SOURCE_DIR}/with_own_home.sh)
 drill_sound_module_beside(sound_window_tests)
 if(TARGET oto)
   add_dependencies(sound_window_tests oto)

@@ -3,22 +3,30 @@
 # itself: started with no input at all (weston's headless backend has no
 # seat), its client area is pixel for pixel the one under X11, and the
 # icon is in its title bar from the start.
-# Usage: wayland_startup_test.sh <program> <servers script> <title_bar_check>
+# Usage: wayland_startup_test.sh <program> <sound module> <servers script> <title_bar_check>
+#   A program beside its sound module (a build's run folder) runs from a
+#   copy of the two; an installed one runs where it is and finds the module
+#   where the install put it.
 # Exits 77 (skipped) when the tools are missing, unless CI=true: there that
 # is a failure.
 set -uo pipefail
 
 program=$(realpath "$1")
-servers=$(realpath "$2")
-checker=$(realpath "$3")
+module=$(realpath -m "$2")
+servers=$(realpath "$3")
+checker=$(realpath "$4")
 
 readonly kTitle="すうじのもり"
+# xdotool matches a Japanese title in a UTF-8 locale only, whatever the
+# caller's (a buildd may build with LC_ALL=C).
+export LC_ALL=C.UTF-8
 readonly kSettleSeconds=2  # the window's first frames, with nothing else going on
 readonly kScreen=1024x768
 
 source "$(dirname "${BASH_SOURCE[0]}")/skip.sh"
 require_tools weston weston-screenshooter Xvfb xdotool import "tests"
-compgen -G "/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so" >/dev/null ||
+# libqwayland-generic.so up to Qt 6.10, libqwayland.so from 6.11 on.
+compgen -G "/usr/lib/*/qt6/plugins/platforms/libqwayland*.so" >/dev/null ||
   skip "Qt's Wayland platform is not installed (scripts/install-deps.sh tests)"
 
 source "$servers"
@@ -32,11 +40,18 @@ cleanup_all() {
 }
 trap cleanup_all EXIT
 
-# A program folder of its own, so that no record file of another run shows.
+[ -f "$module" ] || { echo "FAIL: no sound module at $module"; exit 1; }
+# A program folder of its own, so that no record file of another run shows;
+# an installed program keeps its record in XDG_DATA_HOME.
 mkdir "$work/program" "$work/data"
-cp "$program" "$(dirname "$program")/sound-output.so" "$work/program/"
-game=$work/program/$(basename "$program")
-export XDG_DATA_HOME=$work/data
+if [ "$(dirname "$module")" = "$(dirname "$program")" ]; then
+  cp "$program" "$module" "$work/program/"
+  game=$work/program/$(basename "$program")
+else
+  game=$program
+fi
+export HOME=$work/home XDG_DATA_HOME=$work/data  # never the caller's HOME
+mkdir "$HOME"
 
 # --- the client area under X11
 start_private_display "$work" "$kScreen" || skip "Xvfb did not start"
