@@ -1,28 +1,37 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need,
 # skipping those already present. Usage: install-deps.sh [GROUP...]
-# Each group is a list in scripts/packages/<GROUP>.txt; "build" is always
-# included. The lists name Debian 12's packages; where a release names one
-# otherwise, scripts/packages/<codename>.names (the codename from
-# /etc/os-release) gives the name there. Runs apt-get as root, or through
-# sudo where `sudo -n true` works; otherwise prints the command to run as
-# root and stops (exit 1).
+# The groups of the build and its tests come from debian/control, the one
+# list of them:
+#   build         build-essential and the Build-Depends without a build
+#                 profile, but the packaging tools (always included)
+#   tests         Build-Depends marked <!nocheck>, but the sound server
+#   sound-server  the tests' sound server, pulseaudio
+#   run           the game's own Depends and Recommends (its fonts)
+#   package       debhelper, from Build-Depends, and the list in
+#                 scripts/packages/package.txt
+# Any other group is a list of its own, scripts/packages/<GROUP>.txt (the
+# proofs, the screenshots, the benchmarks: what no build needs). Those lists
+# name Debian 12's packages; where a release names one otherwise,
+# scripts/packages/<codename>.names (the codename from /etc/os-release)
+# gives the name there. Of alternatives ("a | b") none is asked for when
+# one is installed, else the first.
+# Runs apt-get as root, or through sudo where `sudo -n true` works;
+# otherwise prints the command to run as root and stops (exit 1).
 # Nothing installed is ever removed or replaced (--no-remove). The sound
-# server (group sound-server) goes in a call of its own: where it cannot sit
-# beside the desktop's own sound server, that call fails alone, a note says
-# so and the real-sound test reports itself skipped; under CI=true that
-# failure stops the script.
+# server goes in a call of its own: where it cannot sit beside the desktop's
+# own sound server (pipewire-pulse), that call fails alone, a note says so
+# and the real-sound test reports itself skipped; under CI=true that failure
+# stops the script.
 set -euo pipefail
 here=$(dirname "$0")
+control=$here/../debian/control
 
-# Groups whose packages may clash with what the desktop has.
-readonly separate_groups=(sound-server)
-
-is_separate() {
-  local g
-  for g in "${separate_groups[@]}"; do [ "$g" = "$1" ] && return 0; done
-  return 1
-}
+# Build-Depends entries that no build of the game itself needs, only the
+# Debian package's.
+readonly packaging_entries=(debhelper-compat)
+# The entry installed apart: it conflicts with pipewire-pulse.
+readonly sound_server_entry=pulseaudio
 
 # This release's names for packages that the lists name otherwise.
 declare -A renamed=()
@@ -34,18 +43,82 @@ if [ -n "$release" ] && [ -f "$here/packages/$release.names" ]; then
   done <"$here/packages/$release.names"
 fi
 
-# missing_of GROUP...: the packages of the groups not yet installed.
-missing_of() {
-  local g list line p
-  for g in "$@"; do
-    list="$here/packages/$g.txt"
-    while read -r line; do
-      line=${line%%#*}
-      for p in $line; do
-        p=${renamed[$p]:-$p}
-        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || echo "$p"
+# control_field STANZA-KEY FIELD: the entries of one relationship field of
+# debian/control, one a line, comments dropped; STANZA-KEY is "Source" or
+# "Package" (the first binary package).
+control_field() {
+  awk -v stanza="$1" -v field="$2" '
+    /^#/ { next }
+    /^$/ { in_stanza = 0; in_field = 0; next }
+    /^[^ \t]/ {
+      key = $0; sub(/:.*/, "", key)
+      if (key == stanza && !seen[stanza]++) in_stanza = 1
+      in_field = in_stanza && key == field
+      if (in_field) { line = $0; sub(/^[^:]*:/, "", line); printf "%s ", line }
+      next
+    }
+    in_field { printf "%s ", $0 }' "$control" |
+    tr ',' '\n' | sed -E 's/^[[:space:]]+//; s/[[:space:]]+$//' | grep -v -e '^$' -e '^[$]' || true
+}
+
+# The entries of a group, one a line ("a | b" as it stands, versions and
+# profiles dropped).
+entries_of() {
+  local entry bare p group
+  case $1 in
+    build | tests | sound-server | package)
+      # Debian takes the compiler and make for granted in every build.
+      [ "$1" != build ] || echo build-essential
+      control_field Source Build-Depends | while read -r entry; do
+        bare=$(sed -E 's/\([^)]*\)//g; s/\[[^]]*\]//g; s/<[^>]*>//g; s/[[:space:]]+/ /g; s/ $//' <<<"$entry")
+        group=build
+        [[ $entry == *"<!nocheck>"* ]] && group=tests
+        [ "$bare" = "$sound_server_entry" ] && group=sound-server
+        for p in "${packaging_entries[@]}"; do [ "$bare" = "$p" ] && group=package; done
+        [ "$group" = "$1" ] && echo "$bare"
       done
-    done <"$list"
+      [ "$1" != package ] || strip_comments "$here/packages/package.txt" | tr ' ' '\n'
+      ;;
+    run)
+      { control_field Package Depends; control_field Package Recommends; } |
+        sed -E 's/\([^)]*\)//g; s/[[:space:]]+/ /g; s/ $//'
+      ;;
+    *)
+      strip_comments "$here/packages/$1.txt" | tr ' ' '\n'
+      ;;
+  esac | grep -v '^$' || true
+}
+
+strip_comments() { sed -e 's/#.*//' "$1"; }
+
+group_known() {
+  case $1 in build | tests | sound-server | run | package) return 0 ;; esac
+  [ -f "$here/packages/$1.txt" ]
+}
+
+# What is installed, and every name an installed package provides.
+declare -A installed=()
+while read -r status name provides; do
+  [ "${status:0:2}" = ii ] || continue
+  installed[$name]=1
+  for p in ${provides//,/ }; do
+    [[ $p =~ ^[a-z0-9] ]] && installed[$p]=1
+  done
+done < <(dpkg-query -W -f='${db:Status-Abbrev} ${Package} ${Provides}\n' 2>/dev/null | sed -E 's/\([^)]*\)//g')
+
+# missing_of GROUP...: the packages to ask for, one per entry not yet met.
+missing_of() {
+  local g entry alternative want
+  for g in "$@"; do
+    while read -r entry; do
+      want=""
+      for alternative in ${entry//|/ }; do
+        alternative=${renamed[$alternative]:-$alternative}
+        [ -n "${installed[$alternative]:-}" ] && { want=""; break; }
+        want=${want:-$alternative}
+      done
+      [ -z "$want" ] || echo "$want"
+    done < <(entries_of "$g")
   done | sort -u
 }
 
@@ -53,8 +126,8 @@ groups=(build "$@")
 together=()
 apart=()
 for g in "${groups[@]}"; do
-  [ -f "$here/packages/$g.txt" ] || { echo "install-deps.sh: no package group '$g'" >&2; exit 2; }
-  if is_separate "$g"; then apart+=("$g"); else together+=("$g"); fi
+  group_known "$g" || { echo "install-deps.sh: no package group '$g'" >&2; exit 2; }
+  if [ "$g" = sound-server ]; then apart+=("$g"); else together+=("$g"); fi
 done
 
 mapfile -t missing < <(missing_of "${together[@]}")

@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 # The groups of the test command (scripts/test.sh), and our own.
-scripts/install-deps.sh proofs tests l10n install bench sound-server
+scripts/install-deps.sh proofs tests sound-server
 
 readonly asan_build=build-asan
 readonly fuzz_build=build-fuzz

@@ -6,7 +6,7 @@
 # the parallel build jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh l10n
+scripts/install-deps.sh run
 build=${BUILD_DIR:-build-run}
 cmake -S . -B "$build" -DDRILL_BUILD_TESTS=OFF
 cmake --build "$build" -j "${JOBS:-$(nproc)}" --target suujinomori

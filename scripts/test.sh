@@ -3,7 +3,7 @@
 # JOBS sets the parallel jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh tests l10n install bench sound-server
+scripts/install-deps.sh tests sound-server
 build=${BUILD_DIR:-build}
 cmake -S . -B "$build" -DDRILL_BUILD_TESTS=ON
 cmake --build "$build" -j "${JOBS:-$(nproc)}"
