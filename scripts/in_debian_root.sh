@@ -12,6 +12,13 @@
 # works on an overlay over it, so every run starts from the same bare root
 # and the cache is never written to; only the downloaded .deb files are kept
 # beside it, so that a warm run installs without downloading again.
+# An overlay's upper folder cannot lie on an overlay, as the cache does where
+# the machine's own root is one (most containers): there the run's upper
+# folder goes on a tmpfs of its own (DEBIAN_ROOT_TMPFS_SIZE, 60% of the
+# memory by default), and where no tmpfs can be mounted the run works on a
+# copy of the cached root. DEBIAN_ROOT_SCRATCH=tmpfs or copy chooses.
+# DEBIAN_ROOT_OUT=FOLDER is bound at /out in the root, for what the command
+# leaves there to keep (scripts/buildd.sh puts its packages and logs there).
 # /proc, /sys, /dev, /dev/pts and /dev/shm are bound in; a trap ends what
 # the command left running in the root and unmounts everything, in reverse
 # order, however the run ends. Needs root: runs through sudo where
@@ -26,7 +33,8 @@ shift
 
 if [ "$(id -u)" -ne 0 ]; then
   if sudo -n true 2>/dev/null; then
-    exec sudo -n --preserve-env=CI,DEBIAN_ROOT_CACHE "$0" "$codename" "$@"
+    exec sudo -n --preserve-env=CI,JOBS,DEBIAN_ROOT_CACHE,DEBIAN_ROOT_SCRATCH,DEBIAN_ROOT_TMPFS_SIZE,DEBIAN_ROOT_OUT \
+      "$0" "$codename" "$@"
   fi
   echo "in_debian_root.sh: needs root (mounts and chroot); run it as root." >&2
   exit 1
@@ -63,10 +71,11 @@ host_mirror() {
 
 # Makes the cached root when it is missing or older than a week. The new root
 # is made beside the old one and swapped in only when complete.
+root_is_fresh() {
+  [ -f "$cache/made" ] && [ -z "$(find "$cache/made" -mtime +"$max_age_days")" ]
+}
 refresh_root() {
-  if [ -f "$cache/made" ] && [ -z "$(find "$cache/made" -mtime +"$max_age_days")" ]; then
-    return
-  fi
+  root_is_fresh && return
   local mirror
   mirror=$(host_mirror)
   [ -n "$mirror" ] || { echo "in_debian_root.sh: no Debian mirror in this machine's apt sources" >&2; exit 1; }
@@ -84,12 +93,16 @@ refresh_root() {
 }
 
 # One run at a time may make the root, and never while another works on it:
-# the lock is exclusive for the refresh, shared for the run.
+# the lock is exclusive for the refresh, shared for the run, so that runs on
+# a fresh root go side by side.
 mkdir -p "$cache"
 exec 9>"$cache/lock"
-flock 9
-refresh_root
 flock -s 9
+if ! root_is_fresh; then
+  flock 9
+  refresh_root
+  flock -s 9
+fi
 mkdir -p "$cache/archives/partial"
 
 run=$(mktemp -d "$cache_base/run.XXXXXX")
@@ -122,9 +135,33 @@ mount_at() {  # mount_at TARGET MOUNT-ARGS...
   mounted+=("$target")
 }
 
-mkdir -p "$run/upper" "$run/work" "$merged"
-mount_at "$merged" -t overlay overlay \
-  -o "lowerdir=$cache/root,upperdir=$run/upper,workdir=$run/work"
+# mount_root: the run's root at $merged, over the cached root or a copy of it.
+overlay_in() {  # overlay_in FOLDER: the overlay with its upper folder in FOLDER
+  mkdir -p "$1/upper" "$1/work"
+  mount -t overlay overlay -o "lowerdir=$cache/root,upperdir=$1/upper,workdir=$1/work" \
+    "$merged" 2>"$run/mount.err" && mounted+=("$merged")
+}
+mount_root() {
+  local scratch=${DEBIAN_ROOT_SCRATCH:-}
+  mkdir -p "$merged"
+  if [ -z "$scratch" ]; then
+    overlay_in "$run" && return
+    echo "in_debian_root.sh: no overlay with its upper folder in $run ($(cat "$run/mount.err"));" \
+      "it goes on a tmpfs" >&2
+    scratch=tmpfs
+  fi
+  if [ "$scratch" = tmpfs ]; then
+    mkdir -p "$run/tmpfs"
+    if mount -t tmpfs -o "size=${DEBIAN_ROOT_TMPFS_SIZE:-60%},mode=0755" tmpfs "$run/tmpfs"; then
+      mounted+=("$run/tmpfs")
+      overlay_in "$run/tmpfs" && return
+      echo "in_debian_root.sh: no overlay on the tmpfs either ($(cat "$run/mount.err"))" >&2
+    fi
+    echo "in_debian_root.sh: working on a copy of the cached root" >&2
+  fi
+  cp -a --reflink=auto "$cache/root/." "$merged/"
+}
+mount_root
 mount_at "$merged/proc" -t proc proc
 mount_at "$merged/sys" --bind /sys
 mount_at "$merged/dev" --bind /dev
@@ -132,6 +169,10 @@ mount_at "$merged/dev/pts" --bind /dev/pts
 mount_at "$merged/dev/shm" --bind /dev/shm
 mount_at "$merged/var/cache/apt/archives" --bind "$cache/archives"
 cp -L /etc/resolv.conf "$merged/etc/resolv.conf"
+if [ -n "${DEBIAN_ROOT_OUT:-}" ]; then
+  mkdir -p "$DEBIAN_ROOT_OUT" "$merged/out"
+  mount_at "$merged/out" --bind "$DEBIAN_ROOT_OUT"
+fi
 
 mkdir -p "$merged/src"
 git clone -q --no-local "$checkout" "$merged/src/suujinomori"
