@@ -66,7 +66,7 @@ if [ -n "$major" ]; then
     awk 'BEGIN { RS = ""; ORS = "\n\n" } !/appstream-metadata-validation-failed/' "$overrides" \
       >"$overrides.new"
     mv "$overrides.new" "$overrides"
-    notes+=("No lintian override of AppStream 1.0's warning: this release's 0.16 gives none.")
+    notes+=("No lintian override for AppStream 1.0's warning: 0.16 gives none.")
   fi
   timestamp=$(dpkg-parsechangelog -l debian/changelog -S Timestamp)
   {
