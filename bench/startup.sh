@@ -20,14 +20,17 @@ cd "$(dirname "$0")/.."
 build=$(realpath -m "${BUILD_DIR:-build-bench}")
 pairs=${1:-21}
 
-readonly kPixel=188,376      # the middle of the left answer button
-readonly kStart=216,516      # the middle of the start button
 readonly kSettleMs=1500
 
 scripts/install-deps.sh tests sound-server bench >/dev/null
 [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j2 --target suujinomori startup_floor startup_probe >/dev/null
+cmake --build "$build" -j2 --target suujinomori startup_floor startup_probe design_point >/dev/null
 probe=$build/tests/window/startup_probe
+# The middle of the left answer button and of the start button, from this
+# tree's design table (a GAME_RUN_DIR game's too: its buttons must lie there).
+frame_pixel=$("$build/tools/design_point" 'Command3(0)')
+start_button=$("$build/tools/design_point" Command1)
+readonly frame_pixel start_button
 floor=$build/bench/startup_floor
 game_dir=$(realpath -m "${GAME_RUN_DIR:-$build/run}")
 game=$game_dir/suujinomori
@@ -47,9 +50,9 @@ median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (
 
 : >"$work/rows"
 for ((i = 0; i < pairs; i++)); do
-  f=$("$probe" --pixel "$kPixel" --after-ms "$kSettleMs" -- "$floor" 2>/dev/null)
-  g=$(cd "$game_dir" && "$probe" --pixel "$kPixel" -- "$game" 2>/dev/null)
-  c=$(cd "$game_dir" && "$probe" --pixel "$kPixel" --click "$kStart" --after-ms "$kSettleMs" \
+  f=$("$probe" --pixel "$frame_pixel" --after-ms "$kSettleMs" -- "$floor" 2>/dev/null)
+  g=$(cd "$game_dir" && "$probe" --pixel "$frame_pixel" -- "$game" 2>/dev/null)
+  c=$(cd "$game_dir" && "$probe" --pixel "$frame_pixel" --click "$start_button" --after-ms "$kSettleMs" \
         -- "$game" 2>/dev/null)
   [ "$i" -eq 0 ] && continue  # warm-up
   echo "$(value frame_ms "$f") $(value map_ms "$f") $(value hwm_frame_kb "$f") $(value hwm_after_kb "$f")" \

@@ -7,6 +7,9 @@
 #     cue's first 50 ms (cross-correlation), so its beginning is not lost;
 #   - the recording sounds as long as the cue, so nothing is cut off.
 # Usage: sound_first_cue_test.sh <startup_probe> <game> <sound_match> <run folder> <servers script>
+#          <design_point>
+# The start button and the watched pixel come from the design table
+# (design_point), so that they follow the layout.
 # Exits 77 (skipped) when the tools are missing, unless CI=true: there that
 # is a failure. SOUND_TEST_KEEP=1 keeps the recording for a look.
 set -uo pipefail
@@ -16,9 +19,13 @@ game=$(realpath "$2")
 match=$(realpath "$3")
 run_dir=$(realpath "$4")
 servers=$(realpath "$5")
+design_point=$(realpath "$6")
 
-readonly kStartButton=216,516   # the middle of the start button
-readonly kFramePixel=188,376    # the middle of the left answer button
+# The start button, and the middle of the left answer button, yellow in
+# the first complete frame.
+kStartButton=$("$design_point" Command1) || { echo "FAIL: no start button from design_point"; exit 1; }
+kFramePixel=$("$design_point" 'Command3(0)') || { echo "FAIL: no answer button from design_point"; exit 1; }
+readonly kStartButton kFramePixel
 readonly kStartCue=ata_a03.wav
 readonly kRate=44100
 readonly kMatchMs=50

@@ -47,7 +47,8 @@ if(TARGET suujinomori)
   add_test(NAME sound_first_cue
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/sound_first_cue_test.sh
             $<TARGET_FILE:startup_probe> $<TARGET_FILE:suujinomori> $<TARGET_FILE:sound_match>
-            ${DRILL_RUN_DIR} ${CMAKE_SOURCE_DIR}/scripts/private_servers.sh)
+            ${DRILL_RUN_DIR} ${CMAKE_SOURCE_DIR}/scripts/private_servers.sh
+            $<TARGET_FILE:design_point>)
   set_tests_properties(sound_first_cue PROPERTIES
     SKIP_RETURN_CODE 77 TIMEOUT 60 LABELS sound RUN_SERIAL TRUE)
 endif()

@@ -4,8 +4,10 @@
 // can click a point of the window through XTest (at the map or at the
 // frame) and reads the peak again a while later. Prints one line:
 //   map_ms=.. frame_ms=.. hwm_frame_kb=.. click_ms=.. hwm_after_kb=..
-// Usage: startup_probe [options] -- PROGRAM [ARG...]
-//   --pixel X,Y        the pixel of the window to watch (client coordinates)
+// Usage: startup_probe --pixel X,Y [options] -- PROGRAM [ARG...]
+//   --pixel X,Y        the pixel of the window to watch (client coordinates);
+//                      no default: the callers take it from the design table
+//                      (tools/design_point), so that it follows the layout
 //   --color RRGGBB     its colour in the complete frame (default FFFF00)
 //   --click X,Y        click there (client coordinates) ...
 //   --click-at map|frame   ... as soon as the window is mapped, or at the frame
@@ -45,7 +47,7 @@ struct Point {
 };
 
 struct Options {
-    Point pixel{188, 376};
+    std::optional<Point> pixel;
     unsigned long color = 0xFFFF00;
     std::optional<Point> click;
     bool clickAtMap = false;
@@ -74,15 +76,14 @@ std::optional<Options> Parse(int argc, char** argv) {
         const std::string_view a = argv[i];
         const bool hasValue = i + 1 < argc;
         if (a == "--") {
-            if (i + 1 >= argc) return std::nullopt;
+            if (i + 1 >= argc || !o.pixel) return std::nullopt;
             o.program = argv + i + 1;
             return o;
         }
         if (!hasValue && a != "--keep") return std::nullopt;
         if (a == "--pixel") {
-            const auto p = ParsePoint(argv[++i]);
-            if (!p) return std::nullopt;
-            o.pixel = *p;
+            o.pixel = ParsePoint(argv[++i]);
+            if (!o.pixel) return std::nullopt;
         } else if (a == "--color") {
             o.color = std::strtoul(argv[++i], nullptr, 16);
         } else if (a == "--click") {
@@ -194,9 +195,11 @@ void EndChild(pid_t pid, bool keep) {
 int main(int argc, char** argv) {
     const auto options = Parse(argc, argv);
     if (!options) {
-        std::fprintf(stderr, "usage: %s [--pixel X,Y] [--color RRGGBB] [--click X,Y] "
+        std::fprintf(stderr, "usage: %s --pixel X,Y [--color RRGGBB] [--click X,Y] "
                              "[--click-at map|frame] [--after-ms N] [--keep] [--smaps FILE] [--timeout-ms N] "
-                             "-- PROGRAM [ARG...]\n", argv[0]);
+                             "-- PROGRAM [ARG...]\n"
+                             "  --pixel X,Y is required: the pixel to watch, in client coordinates\n"
+                             "  (tools/design_point gives a control's, e.g. 'Command3(0)')\n", argv[0]);
         return 2;
     }
     Display* d = XOpenDisplay(nullptr);
@@ -254,7 +257,7 @@ int main(int argc, char** argv) {
 
     double frame = 0;
     while (frame == 0) {
-        const auto pixel = PixelAt(d, window, options->pixel);
+        const auto pixel = PixelAt(d, window, *options->pixel);
         if (pixel && *pixel == options->color) {
             frame = NowMs();
             break;
