@@ -17,12 +17,14 @@
 #     record in $XDG_DATA_HOME/<program>/.
 # Every start has HOME and XDG_DATA_HOME inside the temporary folder.
 # DRILL_INSTALL_LICENSE=OFF: the build installs no licence file.
-# Usage: install_test.sh BUILD BINDIR DATADIR PROGRAM APP_ID VERSION MODULE
-#        install_test.sh --installed PREFIX BINDIR DATADIR PROGRAM APP_ID VERSION MODULE
+# Usage: install_test.sh BUILD BINDIR DATADIR PROGRAM APP_ID VERSION MODULE DESIGN_POINT
+#        install_test.sh --installed PREFIX BINDIR DATADIR PROGRAM APP_ID VERSION MODULE DESIGN_POINT
 #   The first installs the build folder BUILD into a temporary prefix; the
 #   second checks what is installed under PREFIX (/usr for the Debian
 #   package: autopkgtest) and changes nothing there. MODULE: the sound
-#   module's installed path under the prefix.
+#   module's installed path under the prefix. DESIGN_POINT: the
+#   tools/design_point program, which gives the start button's place from
+#   the design table (the build's, or one built from the source).
 set -uo pipefail
 
 mode=prefix
@@ -30,15 +32,20 @@ if [ "${1:-}" = --installed ]; then
   mode=installed
   shift
 fi
-[ $# -eq 7 ] || { echo "usage: $0 [--installed] BUILD|PREFIX BINDIR DATADIR PROGRAM APP_ID VERSION MODULE" >&2; exit 2; }
-build=$1 bindir=$2 datadir=$3 program=$4 app_id=$5 version=$6 module=$7
+[ $# -eq 8 ] || {
+  echo "usage: $0 [--installed] BUILD|PREFIX BINDIR DATADIR PROGRAM APP_ID VERSION MODULE DESIGN_POINT" >&2
+  exit 2
+}
+build=$1 bindir=$2 datadir=$3 program=$4 app_id=$5 version=$6 module=$7 design_point=$8
 
 readonly kTitle="すうじのもり"
 # xdotool matches a Japanese title in a UTF-8 locale only, whatever the
 # caller's (a buildd may build with LC_ALL=C).
 export LC_ALL=C.UTF-8
-# Client point of the start button's centre.
-readonly kStartX=216 kStartY=516
+# Client point of the start button's centre, from the design table.
+IFS=, read -r kStartX kStartY < <("$design_point" Command1)
+[ -n "${kStartY:-}" ] || { echo "FAIL: no start button from $design_point"; exit 1; }
+readonly kStartX kStartY
 readonly kRunSeconds=1.5
 readonly kCues=(ata_a03.wav ata_a10.wav muci_fan_10.wav ta_ge_quiz_no02.wav ta_ge_quiz_yes02.wav)
 readonly kIconSizes=(16 24 32 48 64 128 256)
