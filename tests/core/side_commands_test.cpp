@@ -49,10 +49,10 @@ TEST_F(SideCommands, SampleDisplayTouchesNothingElse) {
 
 TEST_F(SideCommands, HintStacksAndRestoresTheLeftButton) {
     io.Click(Of(Name::Command6));
-    EXPECT_EQ(io.Left(Command3(0)), 432);
+    EXPECT_EQ(io.Left(Command3(0)), 432);  // stacked above the right answer
     EXPECT_EQ(io.Top(Command3(0)), 220);
     io.Click(Of(Name::Command6));
-    EXPECT_EQ(io.Left(Command3(0)), 88);
+    EXPECT_EQ(io.Left(Command3(0)), 88);  // back at the left answer's own place
     EXPECT_EQ(io.Top(Command3(0)), 328);
 }
 

@@ -69,12 +69,12 @@ TEST_F(SideCommands, EveryRangeShowsItsSamplePair) {
 
 TEST_F(SideCommands, HintStacksTheLeftButtonOverTheRightOneAndPutsItBack) {
     Click(*form, Of(Name::Command6));
-    EXPECT_EQ(Box(Command3(0)), QRect(432, 220, 201, 97));
+    EXPECT_EQ(Box(Command3(0)), QRect(432, 220, 201, 97));  // stacked above the right answer
     EXPECT_EQ(Box(Command3(0)).left(), Box(Command3(1)).left());
     EXPECT_EQ(Box(Command3(1)).top() - Box(Command3(0)).bottom() - 1, 11);  // gap above the right button
 
     Click(*form, Of(Name::Command6));
-    EXPECT_EQ(Box(Command3(0)), QRect(88, 328, 201, 97));
+    EXPECT_EQ(Box(Command3(0)), QRect(88, 328, 201, 97));  // back at the left answer's own place
 }
 
 TEST_F(SideCommands, CheckBoxWidensToTheRecordPanelAndNarrowsAgain) {
