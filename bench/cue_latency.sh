@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath -m "${BUILD_DIR:-build-bench}")
 
-scripts/install-deps.sh tests sound-server bench >/dev/null
+scripts/install-deps.sh tests sound-server >/dev/null
 [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j2 --target bench_cue_latency oto >/dev/null
 

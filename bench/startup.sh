@@ -22,7 +22,7 @@ pairs=${1:-21}
 
 readonly kSettleMs=1500
 
-scripts/install-deps.sh tests sound-server bench >/dev/null
+scripts/install-deps.sh tests sound-server >/dev/null
 [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j2 --target suujinomori startup_floor startup_probe design_point >/dev/null
 probe=$build/tests/window/startup_probe

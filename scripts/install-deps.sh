@@ -11,7 +11,8 @@
 #   package       debhelper, from Build-Depends, and the list in
 #                 scripts/packages/package.txt
 # Any other group is a list of its own, scripts/packages/<GROUP>.txt (the
-# proofs, the screenshots, the benchmarks: what no build needs). Those lists
+# proofs and the screenshots: what no build needs; the benchmarks need no
+# more than the tests and the sound server). Those lists
 # name Debian 12's packages; where a release names one otherwise,
 # scripts/packages/<codename>.names (the codename from /etc/os-release)
 # gives the name there. Of alternatives ("a | b") none is asked for when
