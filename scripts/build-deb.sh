@@ -84,12 +84,5 @@ build_options=(-us -uc "-J${JOBS:-2}")
 (cd "$tree" && dpkg-buildpackage "${build_options[@]}")
 
 changes=$out/suujinomori_${version}_$(dpkg --print-architecture).changes
-if [ "$lint" = yes ]; then
-  lintian_out=$(lintian -EviIL +pedantic "$changes" 2>&1) || true
-  echo "$lintian_out"
-  if grep -Eq '^[EW]: ' <<<"$lintian_out"; then
-    echo "build-deb.sh: lintian reports an error or a warning" >&2
-    exit 1
-  fi
-fi
+[ "$lint" = no ] || scripts/lint_changes.sh "$changes"
 ls "$out"/suujinomori_"${version}"_*.deb

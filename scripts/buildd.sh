@@ -85,13 +85,8 @@ echo "built: $changes"
 phase "lintian"
 apt_install lintian
 lintian --version
-lintian_out=$(runuser -u "$user" -- lintian -EviIL +pedantic "$changes" 2>&1) || true
-echo "$lintian_out"
+runuser -u "$user" -- "$checkout/scripts/lint_changes.sh" "$changes"
 took "lintian"
-if grep -Eq '^[EW]: ' <<<"$lintian_out"; then
-  echo "buildd.sh: lintian reports an error or a warning" >&2
-  exit 1
-fi
 
 phase "autopkgtest"
 apt_install autopkgtest
