@@ -11,7 +11,9 @@
 #include <QLabel>
 #include <QObject>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
+#include <filesystem>
 #include <fstream>
 #include <cstdlib>
 #include <memory>
@@ -91,6 +93,13 @@ protected:
         std::ofstream(config) << "load-module module-null-sink sink_name=nullsink rate=44100\n"
                                  "set-default-sink nullsink\n"
                                  "load-module module-native-protocol-unix\n";
+        // PulseAudio keeps its cookie and configuration in HOME: one of its
+        // own, never the caller's (a buildd's is /nonexistent).
+        const auto home = runtime.Path() / "server-home";
+        std::filesystem::create_directory(home);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), QString::fromStdString(home.string()));
+        realServer.setProcessEnvironment(environment);
         realServer.start(QStringLiteral("pulseaudio"),
                          {QStringLiteral("-n"), QStringLiteral("-F"), QString::fromStdString(config.string()),
                           QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--daemonize=no"),

@@ -63,10 +63,6 @@ add_executable(sound_window_tests
   ${CMAKE_SOURCE_DIR}/tests/support/hung_sound_server.cpp)
 target_link_libraries(sound_window_tests PRIVATE drill_window Qt6::Test GTest::gtest)
 target_compile_definitions(sound_window_tests PRIVATE DRILL_RUN_DIR="${DRILL_RUN_DIR}")
-# The real PulseAudio server that one test starts needs a HOME, never the
-# caller's (a buildd's is /nonexistent).
-set_target_properties(sound_window_tests PROPERTIES
-  CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_SOURCE_DIR}/with_own_home.sh)
 drill_sound_module_beside(sound_window_tests)
 if(TARGET oto)
   add_dependencies(sound_window_tests oto)
