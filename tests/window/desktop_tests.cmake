@@ -44,21 +44,19 @@ set_tests_properties(wayland_startup PROPERTIES
 # question, verdict and result in order, and the focus, as AT-SPI carries
 # them. Once with no desktop, once under GNOME, where Qt loads GTK for its
 # theme. Skips (77) where the tools are missing, except under CI=true.
-if(TARGET suujinomori)
-  foreach(desktop plain gnome)
-    set(environment "QT_QPA_PLATFORM=set:xcb")
-    foreach(variable IN LISTS desktop_box_cleared)
-      list(APPEND environment "${variable}=unset:")
-    endforeach()
-    if(desktop STREQUAL "gnome")
-      list(APPEND environment "XDG_CURRENT_DESKTOP=set:GNOME")
-    endif()
-    add_test(NAME atspi_game.${desktop}
-      COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/atspi_game_test.sh
-              $<TARGET_FILE:suujinomori> ${DRILL_RUN_DIR} ${CMAKE_SOURCE_DIR}/scripts/private_servers.sh
-              ${CMAKE_CURRENT_SOURCE_DIR}/atspi_game_listener.py ${Qt6_VERSION})
-    set_tests_properties(atspi_game.${desktop} PROPERTIES
-      ENVIRONMENT_MODIFICATION "${environment}" SKIP_RETURN_CODE 77 TIMEOUT 200 LABELS gui
-      RUN_SERIAL TRUE)
+foreach(desktop plain gnome)
+  set(environment "QT_QPA_PLATFORM=set:xcb")
+  foreach(variable IN LISTS desktop_box_cleared)
+    list(APPEND environment "${variable}=unset:")
   endforeach()
-endif()
+  if(desktop STREQUAL "gnome")
+    list(APPEND environment "XDG_CURRENT_DESKTOP=set:GNOME")
+  endif()
+  add_test(NAME atspi_game.${desktop}
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/atspi_game_test.sh
+            $<TARGET_FILE:suujinomori> ${DRILL_RUN_DIR} ${CMAKE_SOURCE_DIR}/scripts/private_servers.sh
+            ${CMAKE_CURRENT_SOURCE_DIR}/atspi_game_listener.py ${Qt6_VERSION})
+  set_tests_properties(atspi_game.${desktop} PROPERTIES
+    ENVIRONMENT_MODIFICATION "${environment}" SKIP_RETURN_CODE 77 TIMEOUT 200 LABELS gui
+    RUN_SERIAL TRUE)
+endforeach()

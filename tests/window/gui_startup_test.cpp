@@ -127,8 +127,6 @@ TEST_F(StartUp, ARecordThatCannotBeWrittenIsShownAndLeftAsItIs) {
     }
 }
 
-// Where Qt draws the title bar itself, it draws it with the first frame and
-// not again for an icon that comes later: the window has its icon by then.
 // The points that scripts and benchmarks click or probe come from the
 // design table (tools/design_point): they are where the window itself takes
 // each control's click.
@@ -148,6 +146,8 @@ TEST_F(StartUp, TheDesignTablesAimPointsAreTheWindowsOwn) {
     EXPECT_GT(aimed, 0);
 }
 
+// Where Qt draws the title bar itself, it draws it with the first frame and
+// not again for an icon that comes later: the window has its icon by then.
 TEST(WindowIcon, IsSetBeforeTheFirstFrame) {
     QGuiApplication::setWindowIcon(QIcon());  // as a new program starts
     TempFolder folder;

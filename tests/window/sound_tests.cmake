@@ -43,15 +43,13 @@ if(NOT X11_Xtst_FOUND)
 endif()
 add_executable(startup_probe startup_probe.cpp)
 target_link_libraries(startup_probe PRIVATE X11::X11 X11::Xtst)
-if(TARGET suujinomori)
-  add_test(NAME sound_first_cue
-    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/sound_first_cue_test.sh
-            $<TARGET_FILE:startup_probe> $<TARGET_FILE:suujinomori> $<TARGET_FILE:sound_match>
-            ${DRILL_RUN_DIR} ${CMAKE_SOURCE_DIR}/scripts/private_servers.sh
-            $<TARGET_FILE:design_point>)
-  set_tests_properties(sound_first_cue PROPERTIES
-    SKIP_RETURN_CODE 77 TIMEOUT 60 LABELS sound RUN_SERIAL TRUE)
-endif()
+add_test(NAME sound_first_cue
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/sound_first_cue_test.sh
+          $<TARGET_FILE:startup_probe> $<TARGET_FILE:suujinomori> $<TARGET_FILE:sound_match>
+          ${DRILL_RUN_DIR} ${CMAKE_SOURCE_DIR}/scripts/private_servers.sh
+          $<TARGET_FILE:design_point>)
+set_tests_properties(sound_first_cue PROPERTIES
+  SKIP_RETURN_CODE 77 TIMEOUT 60 LABELS sound RUN_SERIAL TRUE)
 
 # The real window, offscreen, under a sound server that accepts the
 # connection and never answers (tests/support/hung_sound_server.cpp).
