@@ -51,11 +51,15 @@ phase "build-essential and the Build-Depends"
 # A mirror that stopped following unstable serves a Release file past its
 # Valid-Until, which apt refuses. In this throw-away root the check goes, with
 # a note; the signatures are still checked.
-if ! apt-get update -q 2>&1 | tee /tmp/apt-update.log || grep -q 'is expired' /tmp/apt-update.log; then
-  grep -q 'is expired' /tmp/apt-update.log || { echo "buildd.sh: apt-get update failed" >&2; exit 1; }
+updated=yes
+apt-get update -q 2>&1 | tee /tmp/apt-update.log || updated=no
+if grep -q 'is expired' /tmp/apt-update.log; then
   echo "buildd.sh: note: the mirror's Release file has expired; apt goes on without the Valid-Until check" >&2
   echo 'Acquire::Check-Valid-Until "false";' >/etc/apt/apt.conf.d/99expired-mirror
   apt-get update -q
+elif [ "$updated" = no ]; then
+  echo "buildd.sh: apt-get update failed" >&2
+  exit 1
 fi
 apt_install build-essential
 apt-get build-dep -y -q --no-install-recommends ./
