@@ -10,6 +10,10 @@
 #                                  options other than its name and rate
 #                                  (norewinds=1 unless given)
 #   stop_private_servers
+#   stop_pid PID                   ends a process: SIGTERM, then SIGKILL
+#                                  after 5 s
+#   stop_pids                      ends the processes in the caller's pids
+#                                  array, the newest first, and empties it
 #   make_private_work              a new folder in $work; it and the servers
 #                                  go when the script ends
 private_display_pid=""
@@ -56,12 +60,20 @@ start_private_sound() {
   return 1
 }
 
+stop_pid() {
+  kill "$1" 2>/dev/null
+  timeout 5 tail --pid="$1" -f /dev/null || kill -KILL "$1" 2>/dev/null
+}
+
+stop_pids() {
+  local i
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do stop_pid "${pids[i]}"; done
+  pids=()
+}
+
 stop_private_servers() {
   local pid
-  for pid in $private_sound_pid $private_display_pid; do
-    kill "$pid" 2>/dev/null
-    timeout 5 tail --pid="$pid" -f /dev/null || kill -KILL "$pid" 2>/dev/null
-  done
+  for pid in $private_sound_pid $private_display_pid; do stop_pid "$pid"; done
   private_sound_pid=""
   private_display_pid=""
 }

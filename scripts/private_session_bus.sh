@@ -5,16 +5,7 @@
 #                                    DBUS_SESSION_BUS_ADDRESS, appends the
 #                                    daemon's pid to the caller's pids array;
 #                                    1 (with the bus's log) when it did not start
-#   stop_pids                        ends the processes in the caller's pids
-#                                    array, the newest first, and empties it
-stop_pids() {
-  local i
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-    kill "${pids[i]}" 2>/dev/null
-    timeout 5 tail --pid="${pids[i]}" -f /dev/null || kill -KILL "${pids[i]}" 2>/dev/null
-  done
-  pids=()
-}
+# Sourced after scripts/private_servers.sh, whose stop_pids ends the daemon.
 
 start_private_session_bus() {
   cat >"$1/session.conf" <<CONF
