@@ -53,8 +53,6 @@ constexpr ControlSpec Circle(ControlId id, Box box, Rgb color, int width) {
 }
 
 constexpr int kMarkPen = 4;
-// The mark of an option button or check box, from its left edge.
-constexpr int kMarkAimX = 6;
 constexpr int kRulePen = 1;
 
 // Record panel rows: rank number and time, five of each.
@@ -131,8 +129,6 @@ constexpr std::array kTable{
     TodayTime(0), TodayTime(1), TodayTime(2), TodayTime(3), TodayTime(4),
 };
 
-}  // namespace
-
 // One option button for each range, indexed 0 to kRangeCount - 1.
 constexpr bool EveryRangeHasItsOption() {
     for (int range = 0; range < kRangeCount; ++range) {
@@ -145,6 +141,12 @@ constexpr bool EveryRangeHasItsOption() {
                          [](const ControlSpec& c) { return c.id.name == Name::Option1; }) == kRangeCount;
 }
 static_assert(EveryRangeHasItsOption(), "the design table needs one option button per range");
+
+// The mark of an option button or check box, from its left edge: where a
+// click aims.
+constexpr int kMarkAimX = 6;
+
+}  // namespace
 
 std::span<const ControlSpec> Controls() { return kTable; }
 
