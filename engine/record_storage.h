@@ -84,12 +84,13 @@ public:
     // Writes the record in place and makes it reach the disk; Failed on a
     // file open for reading only.
     virtual RecordWrite Write(int recordNumber, const RecordBytes& bytes) = 0;
-    // Tries once, never waiting, for the exclusive lock of the open file
-    // against other copies of the game. Once it is held, the open file is
+    // Tries once, never waiting for another holder, for the exclusive lock
+    // of the open file against other copies of the game. Once it is held, the open file is
     // the one that carries the name: where another file was moved onto the
     // name meanwhile (a restore or a sync tool), that one is opened by the
     // rules of the first open and locked instead, so that the read, the
-    // comparison and the write that follow reach the file the name holds.
+    // comparison and the write that follow reach the file the name holds
+    // (that open may pause briefly, as the first one may).
     virtual RecordLock TryLock() = 0;
     virtual void Unlock() = 0;
     virtual void Close() = 0;

@@ -301,26 +301,21 @@ int OpenExisting(FileCalls& calls, int dirFd, const char* name, bool& canWrite) 
     return OpenAtRetrying(calls, dirFd, name, O_RDONLY | kOpenFlags);
 }
 
-// Why an existing name could not be opened at all.
-RecordOpen Unopened(int dirFd, const std::string& name, int error) {
-    RecordOpen result;
-    struct stat st {};
-    if (error == ELOOP) {
-        result.refusal = RecordRefusal::Link;
-    } else if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode)) {
-        result.refusal = RecordRefusal::NotRegular;  // a socket, say (ENXIO)
-    } else {
-        result.refusal = RecordRefusal::CannotOpen;
-        result.error = error;
-    }
-    return result;
-}
-
 RecordOpen Refused(RecordRefusal refusal, int error = 0) {
     RecordOpen result;
     result.refusal = refusal;
     result.error = error;
     return result;
+}
+
+// Why an existing name could not be opened at all.
+RecordOpen Unopened(int dirFd, const std::string& name, int error) {
+    struct stat st {};
+    if (error == ELOOP) return Refused(RecordRefusal::Link);
+    if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode)) {
+        return Refused(RecordRefusal::NotRegular);  // a socket, say (ENXIO)
+    }
+    return Refused(RecordRefusal::CannotOpen, error);
 }
 
 }  // namespace
@@ -442,11 +437,13 @@ void RecordFile::SeedIfEmpty(const RecordBytes& seed) {
     // Under the lock, and only while still empty: another copy of the game
     // may have seeded it or saved a time meanwhile. A holder of the lock is
     // most likely another copy seeding the file it has just created, done
-    // in a moment; one that holds it longer leaves the file as it is.
-    RecordLock lock = TryLock();
+    // in a moment; one that holds it longer leaves the file as it is. The
+    // file was found by its name just now: whether the name still leads
+    // to it is the saves' question (TryLock).
+    RecordLock lock = LockOpenFile();
     for (int look = 1; lock == RecordLock::Busy && look < kLooks; ++look) {
         Pause();
-        lock = TryLock();
+        lock = LockOpenFile();
     }
     if (lock != RecordLock::Held) return;
     struct stat st {};

@@ -6,7 +6,6 @@
 
 #include "engine/clock.h"
 #include "engine/colors.h"
-#include "engine/game_constants.h"
 #include "records/best_record.h"
 #include "records/record_writes.h"
 
